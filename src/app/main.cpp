@@ -1,0 +1,21 @@
+// Entry point shared by Tunevane and TunevaneClassic; the build hands each
+// program its edition.
+#include <QApplication>
+
+#include "controls/movie_player.h"
+#include "platform/platform.h"
+#include "player/frm_main.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  const Edition edition = TUNEVANE_EDITION;
+  QApplication::setApplicationName(ProgramName(edition));
+  QApplication::setQuitOnLastWindowClosed(true);
+
+  DesktopPlatform desktop(ProgramName(edition));
+  auto* window = new frmMain(edition, desktop.get(), new MoviePlayer());
+  window->setAttribute(Qt::WA_DeleteOnClose);
+  window->Load(frmMain::CommandLineFromArguments(QCoreApplication::arguments()));
+  window->show();
+  return QApplication::exec();
+}

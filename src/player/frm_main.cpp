@@ -1,0 +1,340 @@
+#include "player/frm_main.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QScreen>
+#include <cmath>
+
+#include "controls/button_pictures.h"
+#include "player/rounding.h"
+
+namespace {
+
+frmMain* g_instance = nullptr;
+
+using Command = void (frmMain::*)();
+
+// One row a button: where it stands (twips, as designed), its tooltip and the
+// routine its Click runs. Rows without a routine belong to features that
+// are bound elsewhere (or to nothing).
+struct ButtonRow {
+  const char* name;
+  int left, top, width, height;
+  const char* tip;
+  Command click;
+  enum Group { Toolbar, Large, Step, Mark, Other } group;
+};
+
+const ButtonRow kButtons[] = {
+    // toolbar
+    {"tlbCmdOpen", 240, 480, 300, 345, "Open video file (Alt+O)", &frmMain::OpenCommand, ButtonRow::Toolbar},
+    {"tlbCmdLoadExcerpt", 585, 480, 300, 345, "Load excerpt (Ctrl+L)", &frmMain::LoadExcerptCommand, ButtonRow::Toolbar},
+    {"tlbCmdSaveExcerpt", 930, 480, 300, 345, "Save excerpt (Ctrl+S)", &frmMain::SaveExcerptCommand, ButtonRow::Toolbar},
+    {"tlbCmdPause", 1275, 480, 300, 345, "Pause (Alt+Spacebar)", &frmMain::PauseCommand, ButtonRow::Toolbar},
+    {"tlbCmdRewind", 1620, 480, 300, 345, "5 seconds back (Alt+Left Arrow)", &frmMain::RewindCommand, ButtonRow::Toolbar},
+    {"tlbCmdLoopWinBack", 1965, 480, 300, 345, "loop window 1 second back (Shift+Left arrow)", &frmMain::LoopWinBackCommand, ButtonRow::Toolbar},
+    {"tlbCmdStop", 2310, 480, 300, 345, "Stop (Alt+Backspace)", &frmMain::StopCommand, ButtonRow::Toolbar},
+    {"tlbCmdLoopWinForward", 2655, 480, 300, 345, "loop window 1 second forward (Shift+Right arrow)", &frmMain::LoopWinForwardCommand, ButtonRow::Toolbar},
+    {"tlbCmdFForward", 3000, 480, 300, 345, "5 seconds forward (Alt+Right Arrow)", &frmMain::FForwardCommand, ButtonRow::Toolbar},
+    {"tlbCmdPlayLoop", 3345, 480, 300, 345, "Play loop (Alt+L)", &frmMain::PlayLoopCommand, ButtonRow::Toolbar},
+    {"tlbCmdPlay", 3690, 480, 300, 345, "Play (Alt+P)", &frmMain::PlayCommand, ButtonRow::Toolbar},
+    {"tlbCmdResize", 4035, 480, 300, 345, "Full screen (Alt+Tab)", &frmMain::FullScreenCommand, ButtonRow::Toolbar},
+    {"tlbCmdSnapshot", 4380, 480, 300, 345, "Snapshot (Alt+S)", nullptr, ButtonRow::Toolbar},
+    {"tlbCmdSnapshotFolder", 4725, 480, 300, 345, "Choose snapshot location and format", nullptr, ButtonRow::Toolbar},
+    {"cmdKeyCalc", 5070, 480, 300, 345, "Transpose calculator", nullptr, ButtonRow::Toolbar},
+    {"cmdMovieSpeedCalc", 5415, 480, 300, 345, "Movie duration calculator", nullptr, ButtonRow::Toolbar},
+    {"cmdHelp", 5760, 480, 300, 330, "Help", nullptr, ButtonRow::Toolbar},
+    {"cmdAbout", 6105, 480, 300, 330, "Help", nullptr, ButtonRow::Toolbar},
+    // top right and volume
+    {"cmdHalvorsk", 8010, 105, 1515, 375, "Visit Halvorsk web site", nullptr, ButtonRow::Other},
+    {"cmdGainDown", 3195, 5685, 180, 240, "", &frmMain::cmdGainDown_Click, ButtonRow::Other},
+    {"cmdGainUp", 3375, 5685, 180, 240, "", &frmMain::cmdGainUp_Click, ButtonRow::Other},
+    // large transport buttons
+    {"cmdOpen", 180, 7695, 600, 645, "OPEN (ALT+O)", &frmMain::OpenCommand, ButtonRow::Large},
+    {"cmdPause", 795, 7680, 600, 645, "PAUSE (ALT+SPACEBAR)", &frmMain::PauseCommand, ButtonRow::Large},
+    {"cmdRewind", 1455, 7695, 600, 645, "5 SECONDS BACK (ALT+LEFT ARROW)", &frmMain::RewindCommand, ButtonRow::Large},
+    {"cmdLoopWinBack", 2085, 7695, 600, 645, "LOOP WINDOW 1 SECOND BACK (SHIFT+LEFT ARROW)", &frmMain::LoopWinBackCommand, ButtonRow::Large},
+    {"cmdStop", 2715, 7695, 600, 645, "STOP (ALT+BACKSPACE)", &frmMain::StopCommand, ButtonRow::Large},
+    {"cmdLoopWinForward", 3360, 7695, 600, 645, "LOOP WINDOW 1 SECOND FORWARD (SHIFT+RIGHT ARROW)", &frmMain::LoopWinForwardCommand, ButtonRow::Large},
+    {"cmdFForward", 3990, 7695, 600, 645, "5 SECONDS FORWARD (ALT+RIGHT ARROW)", &frmMain::FForwardCommand, ButtonRow::Large},
+    {"cmdPlayLoop", 4620, 7695, 600, 645, "PLAY LOOP (ALT+L)", &frmMain::PlayLoopCommand, ButtonRow::Large},
+    {"cmdPlay", 5265, 7695, 600, 645, "PLAY (ALT+P)", &frmMain::PlayCommand, ButtonRow::Large},
+    {"cmdSnapshot", 5895, 7695, 600, 645, "SNAPSHOT (ALT+S)", nullptr, ButtonRow::Large},
+    // mark column
+    {"cmdAddMark", 6690, 6090, 330, 330, "Add mark (F5)", &frmMain::AddMarkCommand, ButtonRow::Mark},
+    {"cmdDeleteMark", 6690, 6600, 330, 330, "Remove selected mark", &frmMain::cmdDeleteMark_Click, ButtonRow::Mark},
+    {"cmdClearMark", 6690, 7065, 330, 330, "Clear all marks and hide list", &frmMain::ClearMarksCommand, ButtonRow::Mark},
+    // step buttons, column by column, top to bottom
+    {"cmdTempo10Up", 7380, 6150, 330, 240, "+1", &frmMain::Tempo10UpCommand, ButtonRow::Step},
+    {"cmdTempo1Up", 7380, 6405, 330, 195, "+0.1", &frmMain::Tempo1UpCommand, ButtonRow::Step},
+    {"cmdTempoReset", 7380, 6630, 330, 240, "Reset", &frmMain::TempoResetCommand, ButtonRow::Step},
+    {"cmdTempo1Down", 7380, 6900, 330, 195, "-0.1", &frmMain::Tempo1DownCommand, ButtonRow::Step},
+    {"cmdTempo10Down", 7380, 7125, 330, 225, "-1", &frmMain::Tempo10DownCommand, ButtonRow::Step},
+    {"cmdPitch12UpSemi", 8175, 6150, 330, 240, "+12", &frmMain::Pitch12UpSemiCommand, ButtonRow::Step},
+    {"cmdPitch1UpSemi", 8175, 6405, 330, 195, "+1", &frmMain::Pitch1UpSemiCommand, ButtonRow::Step},
+    {"cmdPitchResetSemi", 8175, 6630, 330, 240, "Reset", &frmMain::PitchResetSemiCommand, ButtonRow::Step},
+    {"cmdPitch1DownSemi", 8190, 6915, 330, 195, "-1", &frmMain::Pitch1DownSemiCommand, ButtonRow::Step},
+    {"cmdPitch12DownSemi", 8175, 7125, 330, 225, "-12", &frmMain::Pitch12DownSemiCommand, ButtonRow::Step},
+    {"cmdPitch10UpGrad", 9000, 6150, 330, 240, "+1", &frmMain::Pitch10UpGradCommand, ButtonRow::Step},
+    {"cmdPitch1UpGrad", 9000, 6405, 330, 195, "+0.1", &frmMain::Pitch1UpGradCommand, ButtonRow::Step},
+    {"cmdPitchResetGrad", 9000, 6630, 330, 240, "Reset", &frmMain::PitchResetGradCommand, ButtonRow::Step},
+    {"cmdPitch1DownGrad", 9000, 6915, 330, 195, "-0.1", &frmMain::Pitch1DownGradCommand, ButtonRow::Step},
+    {"cmdPitch10DownGrad", 8985, 7110, 330, 225, "-1", &frmMain::Pitch10DownGradCommand, ButtonRow::Step},
+    {"cmdRate10Up", 9810, 6150, 330, 240, "+10", &frmMain::Rate10UpCommand, ButtonRow::Step},
+    {"cmdRate1Up", 9810, 6405, 330, 195, "+1", &frmMain::Rate1UpCommand, ButtonRow::Step},
+    {"cmdRateReset", 9810, 6645, 330, 240, "Reset", &frmMain::RateResetCommand, ButtonRow::Step},
+    {"cmdRate1Down", 9810, 6915, 330, 195, "-1", &frmMain::Rate1DownCommand, ButtonRow::Step},
+    {"cmdRate10Down", 9810, 7125, 330, 225, "-10", &frmMain::Rate10DownCommand, ButtonRow::Step},
+    {"cmdResetAll", 8580, 6585, 330, 330, "Reset all", &frmMain::ResetAllCommand, ButtonRow::Step},
+    // below the window's design size
+    {"cmdExit", 7935, 9135, 345, 345, "", nullptr, ButtonRow::Other},
+    {"cmdOnlineSupport", 8340, 9045, 345, 345, "", nullptr, ButtonRow::Other},
+    {"tlbCmdWindowed", 9180, 9255, 330, 345, "In window (Esc)", &frmMain::WindowedCommand, ButtonRow::Other},
+};
+
+// The design canvas holds everything, also what lies below the visible part.
+constexpr int kCanvasWidth = 10770;
+constexpr int kCanvasHeight = 11400;
+
+QFont DesignFont() {
+  QFont f(QStringLiteral("MS Sans Serif"));
+  f.setStyleHint(QFont::SansSerif);
+  f.setPointSizeF(8.25);
+  return f;
+}
+
+}  // namespace
+
+frmMain::frmMain(Edition edition, Platform& platform, MoviePlayerBase* player, QWidget* parent)
+    : QMainWindow(parent),
+      dlgVideo(platform.dialogs),
+      dlgSave(platform.dialogs),
+      edition_(edition),
+      platform_(platform) {
+  g_instance = this;
+  setAttribute(Qt::WA_DeleteOnClose, false);
+  setWindowTitle(QStringLiteral("Tunevane"));
+  setWindowIcon(ProgramIcon());
+  // Sizable, with a minimise box but no maximise box.
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+
+  MoviePlayer = player;
+  buildLayout();
+  bindControls();
+
+  const int clientHeight = edition_ == Edition::Classic ? 8535 : 8520;
+  const int menuHeight = menuWidget() ? menuWidget()->sizeHint().height() : 0;
+  resize(Tw(10770), Tw(clientHeight) + menuHeight);
+}
+
+frmMain::~frmMain() {
+  if (g_instance == this) g_instance = nullptr;
+}
+
+frmMain* frmMain::instance() { return g_instance; }
+
+QString frmMain::AppTitle() const { return ProgramName(edition_); }
+
+int frmMain::Tw(int twips) const {
+  const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+  const double dpi = s ? s->logicalDotsPerInchX() : 96.0;
+  return static_cast<int>(std::lround(twips * dpi / 1440.0));
+}
+
+PictureButton* frmMain::button(const QString& name) const { return buttons_.value(name, nullptr); }
+
+PictureButton* frmMain::addButton(const QString& name, int left, int top, int width, int height, const QString& tip) {
+  auto* b = new PictureButton(canvas_);
+  b->setObjectName(name);
+  b->setGeometry(Tw(left), Tw(top), Tw(width), Tw(height));
+  b->setPicture(ButtonPicture(name, QSize(Tw(width) - 2, Tw(height) - 2), devicePixelRatioF()));
+  if (!tip.isEmpty()) b->setToolTip(tip);
+  buttons_.insert(name, b);
+  return b;
+}
+
+QLabel* frmMain::addLabel(const QString& caption, int left, int top, int width, int height, bool centred) {
+  auto* l = new QLabel(caption, canvas_);
+  l->setGeometry(Tw(left), Tw(top), Tw(width), Tw(height));
+  if (centred) l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  return l;
+}
+
+void frmMain::buildLayout() {
+  const bool classic = edition_ == Edition::Classic;
+  canvas_ = new QWidget(this);
+  canvas_->setObjectName(QStringLiteral("clientArea"));
+  canvas_->setFont(DesignFont());
+  canvas_->setFixedSize(Tw(kCanvasWidth), Tw(kCanvasHeight));
+  // The canvas is larger than the window's client area: what lies below the
+  // design size stays out of view unless the user enlarges the window.
+  auto* viewport = new QWidget(this);
+  canvas_->setParent(viewport);
+  setCentralWidget(viewport);
+
+  if (classic) {
+    setMenuBar(new QMenuBar(this));
+  } else {
+    SmartMenuXP1 = new QMenuBar(canvas_);
+    SmartMenuXP1->setObjectName(QStringLiteral("SmartMenuXP1"));
+    SmartMenuXP1->setNativeMenuBar(false);
+    SmartMenuXP1->setFont(DesignFont());
+    SmartMenuXP1->setGeometry(0, Tw(-30), Tw(855), Tw(375));
+  }
+
+  lblPreviewTime = addLabel(QStringLiteral("0:00:00:00"), 7395, 615, 2835, 435);
+  QFont timeFont(QStringLiteral("BankGothic Md BT"));
+  timeFont.setStyleHint(QFont::SansSerif);
+  timeFont.setPointSizeF(21.75);
+  lblPreviewTime->setFont(timeFont);
+  QPalette timePalette = lblPreviewTime->palette();
+  timePalette.setColor(QPalette::WindowText, QColor(0x40, 0x40, 0x40));
+  lblPreviewTime->setPalette(timePalette);
+
+  MoviePlayer->setParent(canvas_);
+  MoviePlayer->setObjectName(QStringLiteral("MoviePlayer"));
+  MoviePlayer->setGeometry(Tw(255), Tw(975), Tw(6225), Tw(4635));
+
+  Label9 = addLabel(QStringLiteral("Volume :"), 2550, 5715, 645, 210);
+  Label7 = addLabel(QStringLiteral("Position :"), 285, 5925, 1185, 195);
+  Label1 = addLabel(QStringLiteral("Begin position :"), 285, 6397, 1875, 255);
+  Label6 = addLabel(QStringLiteral("End position :"), 285, 6930, 1845, 255);
+  auto placeTime = [this](TimeSlider*& s, const char* name, int top) {
+    s = new TimeSlider(canvas_);
+    s->setObjectName(QLatin1String(name));
+    s->setGeometry(Tw(150), Tw(top), Tw(6450), Tw(300));
+  };
+  placeTime(sldPosition, "sldPosition", 6105);
+  placeTime(sldBegin, "sldBegin", 6615);
+  placeTime(sldEnd, "sldEnd", 7110);
+
+  const int markDrop = classic ? 60 : 0;
+  lblMark = addLabel(QStringLiteral("Mark list"), 6525, 1485, 645, 240);
+  lstMark = new QListWidget(canvas_);
+  lstMark->setObjectName(QStringLiteral("lstMark"));
+  lstMark->setGeometry(Tw(6533), Tw(2070), Tw(645), Tw(3540));
+  lstMark->setToolTip(QStringLiteral("Click list item to play from specified position"));
+  lstMark->setSortingEnabled(false);
+
+  // Setting sliders with their headings and value labels.
+  Label5 = addLabel(QStringLiteral("Tempo"), 7230, 1485, 600, 225);
+  Label2 = addLabel(QStringLiteral("Pitch semitones"), 7950, 1410, 705, 375, true);
+  Label3 = addLabel(QStringLiteral("Pitch gradual"), 8805, 1410, 735, 405, true);
+  Label4 = addLabel(QStringLiteral("Tempo pitch"), 9645, 1410, 630, 465, true);
+  for (QLabel* l : {Label2, Label3, Label4}) l->setWordWrap(true);
+  Label2->setToolTip(QStringLiteral("Click to calculate desired key"));
+  auto placeValue = [this](ValueSlider*& s, const char* name, int left, int min, int max, int value) {
+    s = new ValueSlider(min, max, value, canvas_);
+    s->setObjectName(QLatin1String(name));
+    s->setGeometry(Tw(left), Tw(1950), Tw(480), Tw(3675));
+  };
+  placeValue(sldTempo, "sldTempo", 7305, -80, 80, 0);
+  placeValue(sldPitchSemi, "sldPitchSemi", 8100, -12, 12, 0);
+  placeValue(sldPitchGrad, "sldPitchGrad", 8925, -600, 600, 0);
+  placeValue(sldSpeed, "sldSpeed", 9735, 10, 190, 100);
+  sldSpeed->setEnabled(false);
+  sldSpeed->setToolTip(QStringLiteral("Use buttons to change tempo-pitch"));
+  lblTempo = addLabel(QStringLiteral("100%"), 7305, 5655, 510, 255, true);
+  lblPitchSemi = addLabel(QStringLiteral("0"), 8130, 5655, 390, 210, true);
+  lblPitchGrade = addLabel(QStringLiteral("0"), 8910, 5655, 495, 255, true);
+  lblRate = addLabel(QStringLiteral("100%"), 9765, 5655, 480, 255, true);
+  lblTempo->setObjectName(QStringLiteral("lblTempo"));
+  lblPitchSemi->setObjectName(QStringLiteral("lblPitchSemi"));
+  lblPitchGrade->setObjectName(QStringLiteral("lblPitchGrade"));
+  lblRate->setObjectName(QStringLiteral("lblRate"));
+  lblPreviewTime->setObjectName(QStringLiteral("lblPreviewTime"));
+
+  for (const ButtonRow& row : kButtons) {
+    int left = row.left;
+    int top = row.top;
+    if (classic && row.group == ButtonRow::Toolbar) left += 30;
+    if (classic && (row.group == ButtonRow::Step || row.group == ButtonRow::Mark)) top += markDrop;
+    addButton(QLatin1String(row.name), left, top, row.width, row.height, QString::fromUtf8(row.tip));
+  }
+  if (classic) button(QStringLiteral("tlbCmdOpen"))->setToolTip(QStringLiteral("Open audio file (Alt+O)"));
+
+  // Frames that hold the hotkeys, out of view below the design size.
+  struct FrameRow { const char* name; const char* caption; int left, top, width, height; };
+  const FrameRow frames[] = {
+      {"Frame1", "Hotkeys File", 270, 8850, 5310, 780},  {"Frame4", "Hotkeys Rate", 270, 9645, 2670, 810},
+      {"Frame3", "Hotkeys Tempo", 3030, 9675, 2850, 780}, {"Frame2", "Hotkeys Pitch", 270, 10530, 3750, 795},
+      {"Frame5", "Hotkeys Mark", 4290, 10530, 2175, 795},
+  };
+  for (const FrameRow& f : frames) {
+    QLabel* frame = addLabel(QLatin1String(f.caption), f.left, f.top, f.width, f.height);
+    frame->setObjectName(QLatin1String(f.name));
+    frame->setFrameShape(QFrame::Box);
+    frame->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    frame->lower();
+  }
+
+  // Hidden until the first mark is added.
+  for (QWidget* w : std::initializer_list<QWidget*>{lblMark, lstMark, button(QStringLiteral("cmdDeleteMark")),
+                                                   button(QStringLiteral("cmdClearMark"))})
+    w->hide();
+}
+
+void frmMain::bindControls() {
+  for (const ButtonRow& row : kButtons) {
+    if (!row.click) continue;
+    const Command cmd = row.click;
+    connect(button(QLatin1String(row.name)), &PictureButton::Click, this, [this, cmd] { (this->*cmd)(); });
+  }
+  connect(MoviePlayer, &MoviePlayerBase::PositionChanged, this, &frmMain::MoviePlayer_PositionChanged);
+  connect(MoviePlayer, &MoviePlayerBase::VideoActivated, this, &frmMain::MoviePlayer_VideoActivated);
+  connect(sldPosition, &TimeSlider::DragStarted, this, &frmMain::sldPosition_DragStarted);
+  connect(sldPosition, &TimeSlider::DragEnded, this, &frmMain::sldPosition_DragEnded);
+  connect(sldTempo, &ValueSlider::ValueChanged, this, &frmMain::sldTempo_ValueChanged);
+  connect(sldPitchSemi, &ValueSlider::ValueChanged, this, &frmMain::sldPitchSemi_ValueChanged);
+  connect(sldPitchGrad, &ValueSlider::ValueChanged, this, &frmMain::sldPitchGrad_ValueChanged);
+  connect(sldSpeed, &ValueSlider::ValueChanged, this, &frmMain::sldSpeed_ValueChanged);
+  connect(lstMark, &QListWidget::itemClicked, this, [this] { lstMark_Click(); });
+}
+
+QString frmMain::CommandLineFromArguments(const QStringList& arguments) {
+  return arguments.mid(1).join(QLatin1Char(' '));
+}
+
+void frmMain::setUpTimeSliders() {
+  // D is read anew for each maximum, as the player may refine its duration.
+  for (TimeSlider* s : {sldPosition, sldBegin, sldEnd}) {
+    s->setMin(0);
+    s->setMax(RoundHalfEven(MoviePlayer->Duration()));
+    s->setValue(s == sldEnd ? s->max() : 0);
+  }
+}
+
+void frmMain::Load(const QString& commandLine) {
+  // The menu of the menu bar control is built here (Tunevane only).
+  // The snapshot folder and format are read from the settings here.
+
+  if (commandLine.isEmpty()) return;
+  QString path = commandLine;
+  path.remove(QLatin1Char('"'));
+
+  MoviePlayer->setPreOpenFlag(true);
+  MoviePlayer->setMediaFile(path);
+  if (MoviePlayer->Duration() > 0) {
+    setUpTimeSliders();
+    MoviePlayer->setVolume(0);
+    MoviePlayer->Play();
+  }
+}
+
+void frmMain::Unload() {
+  if (unloaded_) return;
+  unloaded_ = true;
+  MoviePlayer->CloseMedia();
+  // Every other open window goes too, last opened first.
+  const QWidgetList windows = QApplication::topLevelWidgets();
+  for (auto it = windows.crbegin(); it != windows.crend(); ++it) {
+    QWidget* w = *it;
+    if (w != this && w->isVisible()) w->close();
+  }
+}
+
+void frmMain::closeEvent(QCloseEvent* event) {
+  Unload();
+  event->accept();
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QList>
+#include <QStringList>
+#include <deque>
+#include <functional>
+#include <optional>
+
+#include "platform/platform.h"
+
+// Scripted file dialogs: each Ask takes the next answer (a path, or nothing
+// for a cancel) and records what it was shown.
+class ScriptedDialogs : public DialogPresenter {
+ public:
+  struct Shown {
+    DialogMode mode;
+    QString filter;
+    QString currentName;
+  };
+  std::deque<std::optional<QString>> answers;
+  QList<Shown> shown;
+
+  std::optional<QString> Ask(DialogMode mode, const QString& qtFilter, const QString& currentName, const QString&,
+                             const QString&) override {
+    shown.append({mode, qtFilter, currentName});
+    if (answers.empty()) return std::nullopt;
+    std::optional<QString> a = answers.front();
+    answers.pop_front();
+    return a;
+  }
+};
+
+class RecordingMessages : public MessageBox {
+ public:
+  struct Shown {
+    QString text;
+    MsgIcon icon;
+    QString title;
+  };
+  QList<Shown> shown;
+  std::function<void()> onShow;  // lets a test act while the box "is open"
+  void Show(const QString& text, MsgIcon icon, const QString& title) override {
+    shown.append({text, icon, title});
+    if (onShow) onShow();
+  }
+};
+
+class RecordingShell : public Shell {
+ public:
+  QStringList opened;
+  bool Open(const QString& target) override {
+    opened << target;
+    return true;
+  }
+};
+
+struct FakePlatform {
+  MemorySettingsStore settings;
+  RecordingMessages messages;
+  ScriptedDialogs dialogs;
+  RecordingShell shell;
+  Platform platform{settings, messages, dialogs, shell};
+};
