@@ -29,12 +29,12 @@ class FakeMoviePlayer : public MoviePlayerBase {
     duration = durations.value(path, 0);
     log(QStringLiteral("MediaFile %1").arg(path));
   }
-  void setRate(double rate) override { log(QStringLiteral("Rate %1").arg(rate)); }
+  void setRate(double rate) override { log(QStringLiteral("Rate %1").arg(rate, 0, 'g', 10)); }
   void setPreOpenFlag(bool f) override { log(QStringLiteral("PreOpenFlag %1").arg(f ? 1 : 0)); }
   void Play() override { log(QStringLiteral("Play")); }
   void Stop() override { log(QStringLiteral("Stop")); }
   void Pause() override { log(QStringLiteral("Pause")); }
-  void SetPosition(double s) override { position = s; log(QStringLiteral("SetPosition %1").arg(s)); }
+  void SetPosition(double s) override { position = s; log(QStringLiteral("SetPosition %1").arg(s, 0, 'g', 10)); }
   bool SaveFrameBitmap(const QString& path) override {
     log(QStringLiteral("SaveFrameBitmap %1").arg(path));
     return saveFrameBitmapResult;
