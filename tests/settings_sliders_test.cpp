@@ -169,26 +169,25 @@ TEST(ResetHotkeys, WriteTheSlidersThemselves) {
 }
 
 TEST(StepButtons, TooltipsAndWiring) {
-  WindowHarness h;
-  auto* w = h.window.get();
   struct Case {
     const char* button;
     const char* tip;
-    ValueSlider* slider;
-    int after;
+    ValueSlider* frmMain::*slider;
+    int after;  // from the start values
   } cases[] = {
-      {"cmdTempo10Up", "+1", w->sldTempo, 10},          {"cmdTempo1Up", "+0.1", w->sldTempo, 11},
-      {"cmdTempo1Down", "-0.1", w->sldTempo, 10},       {"cmdTempo10Down", "-1", w->sldTempo, 0},
-      {"cmdPitch10UpGrad", "+1", w->sldPitchGrad, 50},  {"cmdPitch1DownGrad", "-0.1", w->sldPitchGrad, 49},
-      {"cmdRate10Down", "-10", w->sldSpeed, 90},        {"cmdRate1Up", "+1", w->sldSpeed, 91},
-      {"cmdPitch12DownSemi", "-12", w->sldPitchSemi, -12},
+      {"cmdTempo10Up", "+1", &frmMain::sldTempo, 10},          {"cmdTempo1Up", "+0.1", &frmMain::sldTempo, 1},
+      {"cmdTempo1Down", "-0.1", &frmMain::sldTempo, -1},       {"cmdTempo10Down", "-1", &frmMain::sldTempo, -10},
+      {"cmdPitch10UpGrad", "+1", &frmMain::sldPitchGrad, 50},  {"cmdPitch1DownGrad", "-0.1", &frmMain::sldPitchGrad, -1},
+      {"cmdRate10Down", "-10", &frmMain::sldSpeed, 90},        {"cmdRate1Up", "+1", &frmMain::sldSpeed, 101},
+      {"cmdPitch12DownSemi", "-12", &frmMain::sldPitchSemi, -12},
   };
   for (const Case& c : cases) {
-    PictureButton* b = w->button(QLatin1String(c.button));
+    WindowHarness h;
+    PictureButton* b = h.window->button(QLatin1String(c.button));
     ASSERT_NE(b, nullptr) << c.button;
     EXPECT_EQ(b->toolTip(), QLatin1String(c.tip)) << c.button;
     b->click();
-    EXPECT_EQ(c.slider->value(), c.after) << c.button;
+    EXPECT_EQ((h.window.get()->*c.slider)->value(), c.after) << c.button;
   }
 }
 

@@ -25,9 +25,11 @@ QString CommonDialog::ToQtFilter(const QString& filter) {
   return entries.join(QStringLiteral(";;"));
 }
 
-void CommonDialog::show(DialogMode mode) {
+bool CommonDialog::show(DialogMode mode) {
   const std::optional<QString> chosen = presenter_.Ask(mode, ToQtFilter(Filter), FileName, DialogTitle, InitDir);
-  if (chosen && !chosen->isEmpty()) FileName = *chosen;
+  if (!chosen || chosen->isEmpty()) return false;
+  FileName = *chosen;
+  return true;
 }
 
 std::optional<QString> QtDialogPresenter::Ask(DialogMode mode, const QString& qtFilter, const QString& currentName,

@@ -32,13 +32,15 @@ class CommonDialog {
   QString DialogTitle;
   QString InitDir;
 
-  void ShowOpen() { show(DialogMode::Open); }
-  void ShowSave() { show(DialogMode::Save); }
+  // True when the user chose a name; FileName then holds it. Callers that
+  // must tell a cancel from a repeated choice test this, not FileName.
+  bool ShowOpen() { return show(DialogMode::Open); }
+  bool ShowSave() { return show(DialogMode::Save); }
 
   // "desc|*.a;*.b|All Files (*.*)|*.*" -> "desc (*.a *.b);;All Files (*)"
   static QString ToQtFilter(const QString& filter);
 
  private:
-  void show(DialogMode mode);
+  bool show(DialogMode mode);
   DialogPresenter& presenter_;
 };
