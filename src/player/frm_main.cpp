@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "controls/button_pictures.h"
+#include "controls/hotkey.h"
 #include "player/rounding.h"
 
 namespace {
@@ -92,6 +93,50 @@ const ButtonRow kButtons[] = {
     {"tlbCmdWindowed", 9180, 9255, 330, 345, "In window (Esc)", &frmMain::WindowedCommand, ButtonRow::Other},
 };
 
+// One row a hotkey: its virtual key, the modifiers, and the routine it runs.
+struct HotkeyRow {
+  const char* name;
+  int vkey;
+  bool alt, ctrl, shift;
+  Command pressed;
+};
+
+const HotkeyRow kHotkeys[] = {
+    {"htkStop", 8, true, false, false, &frmMain::StopCommand},
+    {"htkOpen", 79, true, false, false, &frmMain::OpenCommand},
+    {"htkPause", 32, true, false, false, &frmMain::PauseCommand},
+    {"htkRewind", 37, true, false, false, &frmMain::RewindCommand},
+    {"htkLoopWinBack", 37, false, false, true, &frmMain::LoopWinBackCommand},
+    {"htkLoopWinForward", 39, false, false, true, &frmMain::LoopWinForwardCommand},
+    {"htkFForward", 39, true, false, false, &frmMain::FForwardCommand},
+    {"htkReset", 36, false, false, false, &frmMain::ResetAllCommand},
+    {"htkFullScreen", 13, true, false, false, &frmMain::FullScreenCommand},
+    {"htkPlay", 80, true, false, false, &frmMain::PlayCommand},
+    {"htkPlayLoop", 76, true, false, false, &frmMain::PlayLoopCommand},
+    {"htkSnapshot", 83, true, false, false, nullptr},
+    {"htkOctaveUp", 38, false, false, true, &frmMain::Pitch12UpSemiCommand},
+    {"htkOctaveDown", 40, false, false, true, &frmMain::Pitch12DownSemiCommand},
+    {"htkSemitoneUp", 38, false, false, false, &frmMain::Pitch1UpSemiCommand},
+    {"htkSemitoneDown", 40, false, false, false, &frmMain::Pitch1DownSemiCommand},
+    {"htk2CentsUp", 38, false, true, false, &frmMain::Pitch1UpGradCommand},
+    {"htk2CentsDown", 40, false, true, false, &frmMain::Pitch1DownGradCommand},
+    {"htkPitchReset", 35, false, false, false, &frmMain::htkPitchReset_HotkeyPressed},
+    {"htkTempo10Down", 37, false, false, false, &frmMain::Tempo10DownCommand},
+    {"htkTempo10Up", 39, false, false, false, &frmMain::Tempo10UpCommand},
+    {"htkTempo1Up", 39, false, true, false, &frmMain::Tempo1UpCommand},
+    {"htkTempo1Down", 37, false, true, false, &frmMain::Tempo1DownCommand},
+    {"htkTempoReset", 36, true, false, false, &frmMain::htkTempoReset_HotkeyPressed},
+    {"htkRate10Down", 34, false, false, false, &frmMain::Rate10DownCommand},
+    {"htkRate10Up", 33, false, false, false, &frmMain::Rate10UpCommand},
+    {"htkRate1Down", 34, false, true, false, &frmMain::Rate1DownCommand},
+    {"htkRate1Up", 33, false, true, false, &frmMain::Rate1UpCommand},
+    {"htkRateReset", 36, false, true, false, &frmMain::RateResetCommand},
+    {"htkAddMark", 116, false, false, false, &frmMain::AddMarkCommand},
+    {"htkPreviousMark", 117, false, false, false, &frmMain::htkPreviousMark_HotkeyPressed},
+    {"htkGoToSameMark", 118, false, false, false, &frmMain::htkGoToSameMark_HotkeyPressed},
+    {"htkNextMark", 119, false, false, false, &frmMain::htkNextMark_HotkeyPressed},
+};
+
 // The design canvas holds everything, also what lies below the visible part.
 constexpr int kCanvasWidth = 10770;
 constexpr int kCanvasHeight = 11400;
@@ -143,6 +188,8 @@ int frmMain::Tw(int twips) const {
 }
 
 PictureButton* frmMain::button(const QString& name) const { return buttons_.value(name, nullptr); }
+
+Hotkey* frmMain::hotkey(const QString& name) const { return hotkeys_.value(name, nullptr); }
 
 PictureButton* frmMain::addButton(const QString& name, int left, int top, int width, int height, const QString& tip) {
   auto* b = new PictureButton(canvas_);
@@ -280,6 +327,14 @@ void frmMain::bindControls() {
     if (!row.click) continue;
     const Command cmd = row.click;
     connect(button(QLatin1String(row.name)), &PictureButton::Click, this, [this, cmd] { (this->*cmd)(); });
+  }
+  for (const HotkeyRow& row : kHotkeys) {
+    auto* h = new Hotkey(row.vkey, row.alt, row.ctrl, row.shift, this);
+    h->setObjectName(QLatin1String(row.name));
+    hotkeys_.insert(QLatin1String(row.name), h);
+    if (!row.pressed) continue;
+    const Command cmd = row.pressed;
+    connect(h, &Hotkey::HotkeyPressed, this, [this, cmd] { (this->*cmd)(); });
   }
   connect(MoviePlayer, &MoviePlayerBase::PositionChanged, this, &frmMain::MoviePlayer_PositionChanged);
   connect(MoviePlayer, &MoviePlayerBase::VideoActivated, this, &frmMain::MoviePlayer_VideoActivated);

@@ -18,6 +18,8 @@
 // the mark list and every button, and owns the transport state. Command
 // routines are split over transport.cpp, position.cpp, settings_sliders.cpp,
 // marks.cpp and excerpt.cpp by concern.
+class Hotkey;
+
 class frmMain : public QMainWindow {
   Q_OBJECT
  public:
@@ -144,6 +146,8 @@ class frmMain : public QMainWindow {
 
   // Every picture button by its name (tlbCmdOpen, cmdPlay, cmdTempo10Up, ...).
   PictureButton* button(const QString& name) const;
+  // Every hotkey control by its name (htkOpen, htkSemitoneUp, ...).
+  Hotkey* hotkey(const QString& name) const;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -160,6 +164,7 @@ class frmMain : public QMainWindow {
   Platform& platform_;
   QWidget* canvas_ = nullptr;
   QHash<QString, PictureButton*> buttons_;
+  QHash<QString, Hotkey*> hotkeys_;
   bool unloaded_ = false;
   bool excerptFileOpen_ = false;  // the one file slot the excerpt reader and writer share
   friend struct ExcerptFileSlot;
