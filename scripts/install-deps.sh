@@ -11,7 +11,7 @@ packages=(
   ffmpeg
   libgtest-dev
   xvfb xauth xdotool imagemagick
-  fonts-dejavu-core
+  fonts-dejavu-core fonts-liberation
   clang libclang-rt-14-dev
 )
 

@@ -141,12 +141,19 @@ const HotkeyRow kHotkeys[] = {
 constexpr int kCanvasWidth = 10770;
 constexpr int kCanvasHeight = 11400;
 
-QFont DesignFont() {
-  QFont f(QStringLiteral("MS Sans Serif"));
+// The designed faces first, then the nearest that a Linux desktop has: a
+// face with the same widths as the designed one keeps every caption inside
+// its label.
+QFont DesignFont(const QString& family, double points) {
+  QFont f(family);
+  f.setFamilies({family, QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
+                 QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans")});
   f.setStyleHint(QFont::SansSerif);
-  f.setPointSizeF(8.25);
+  f.setPointSizeF(points);
   return f;
 }
+
+QFont DesignFont() { return DesignFont(QStringLiteral("MS Sans Serif"), 8.25); }
 
 }  // namespace
 
@@ -231,10 +238,7 @@ void frmMain::buildLayout() {
   }
 
   lblPreviewTime = addLabel(QStringLiteral("0:00:00:00"), 7395, 615, 2835, 435);
-  QFont timeFont(QStringLiteral("BankGothic Md BT"));
-  timeFont.setStyleHint(QFont::SansSerif);
-  timeFont.setPointSizeF(21.75);
-  lblPreviewTime->setFont(timeFont);
+  lblPreviewTime->setFont(DesignFont(QStringLiteral("BankGothic Md BT"), 21.75));
   QPalette timePalette = lblPreviewTime->palette();
   timePalette.setColor(QPalette::WindowText, QColor(0x40, 0x40, 0x40));
   lblPreviewTime->setPalette(timePalette);
@@ -263,6 +267,10 @@ void frmMain::buildLayout() {
   lstMark->setGeometry(Tw(6533), Tw(2070), Tw(645), Tw(3540));
   lstMark->setToolTip(QStringLiteral("Click list item to play from specified position"));
   lstMark->setSortingEnabled(false);
+  lstMark->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // The designed list is just wide enough for h:mm:ss; spend no pixels on padding.
+  lstMark->setTextElideMode(Qt::ElideNone);
+  lstMark->setStyleSheet(QStringLiteral("QListWidget { padding: 0px; } QListWidget::item { padding: 0px 1px; }"));
 
   // Setting sliders with their headings and value labels.
   Label5 = addLabel(QStringLiteral("Tempo"), 7230, 1485, 600, 225);
@@ -387,6 +395,18 @@ void frmMain::Unload() {
     QWidget* w = *it;
     if (w != this && w->isVisible()) w->close();
   }
+}
+
+void frmMain::showEvent(QShowEvent* event) {
+  if (!centred_) {
+    centred_ = true;
+    if (const QScreen* s = screen()) {
+      QRect frame = frameGeometry();
+      frame.moveCenter(s->availableGeometry().center());
+      move(frame.topLeft());
+    }
+  }
+  QMainWindow::showEvent(event);
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {

@@ -151,6 +151,7 @@ class frmMain : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void buildLayout();
@@ -166,6 +167,7 @@ class frmMain : public QMainWindow {
   QHash<QString, PictureButton*> buttons_;
   QHash<QString, Hotkey*> hotkeys_;
   bool unloaded_ = false;
+  bool centred_ = false;
   bool excerptFileOpen_ = false;  // the one file slot the excerpt reader and writer share
   friend struct ExcerptFileSlot;
 };
