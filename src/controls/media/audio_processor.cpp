@@ -1,0 +1,147 @@
+#include "controls/media/audio_processor.h"
+
+#include <soundtouch/SoundTouch.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace media {
+namespace {
+
+constexpr int kChunk = 1024;
+
+float GainOf(int hundredths_db) {
+  if (hundredths_db <= -10000) return 0.0f;
+  return static_cast<float>(std::pow(10.0, std::min(hundredths_db, 0) / 2000.0));
+}
+
+}  // namespace
+
+AudioProcessor::AudioProcessor(int sample_rate)
+    : sample_rate_(sample_rate), stretch_(std::make_unique<soundtouch::SoundTouch>()) {
+  stretch_->setSampleRate(static_cast<unsigned>(sample_rate));
+  stretch_->setChannels(kOutputChannels);
+  stretch_->setRateChange(0);
+  scratch_.resize(static_cast<std::size_t>(kChunk) * kOutputChannels);
+  resampler_.Reset();
+}
+
+AudioProcessor::~AudioProcessor() = default;
+
+double AudioProcessor::Speed() const {
+  return (1.0 + tempo_.load() / 100.0) * rate_.load();
+}
+
+void AudioProcessor::Attach(AudioBlockQueue* blocks, SegmentClock* segments) {
+  std::lock_guard lock(mu_);
+  blocks_ = blocks;
+  segments_ = segments;
+  serial_ = -1;
+  finished_serial_.store(-1);
+  std::lock_guard clock_lock(clock_mu_);
+  clock_ = AudioClockSample{};
+}
+
+void AudioProcessor::Detach() {
+  std::lock_guard lock(mu_);
+  blocks_ = nullptr;
+  segments_ = nullptr;
+  serial_ = -1;
+}
+
+void AudioProcessor::ResetSegment(const Segment& segment) {
+  // A new segment shares nothing with the old one: no tail of the old sound
+  // may leak into the new position.
+  stretch_->clear();
+  resampler_.Reset();
+  serial_ = segment.serial;
+  media_ = segment.target;
+  started_ = false;
+  input_done_ = false;
+  const int serial = serial_;
+  blocks_->DropIf([serial](const AudioBlock& b) { return b.serial != serial; });
+  std::lock_guard clock_lock(clock_mu_);
+  clock_ = AudioClockSample{};
+  clock_.serial = serial_;
+  clock_.segment_start = clock_.start = clock_.end = media_;
+  clock_.at = std::chrono::steady_clock::now();
+}
+
+void AudioProcessor::ApplySettings() {
+  const int tempo = tempo_.load();
+  const int pitch = pitch_.load();
+  const double rate = rate_.load();
+  if (tempo != applied_tempo_) stretch_->setTempoChange(tempo);
+  if (pitch != applied_pitch_) stretch_->setPitchSemiTones(pitch);
+  if (rate != applied_rate_) resampler_.SetRate(rate);
+  applied_tempo_ = tempo;
+  applied_pitch_ = pitch;
+  applied_rate_ = rate;
+}
+
+int AudioProcessor::Pull(float* out, int frames, std::chrono::milliseconds wait) {
+  std::fill(out, out + static_cast<std::size_t>(frames) * kOutputChannels, 0.0f);
+  std::lock_guard lock(mu_);
+  if (!blocks_) return 0;
+  const Segment segment = segments_->Current();
+  if (segment.serial != serial_) ResetSegment(segment);
+  if (!playing_.load() || finished_serial_.load() == serial_) return 0;
+  ApplySettings();
+  const double speed = (1.0 + applied_tempo_ / 100.0) * applied_rate_;
+
+  int produced = 0;
+  while (produced < frames) {
+    produced += resampler_.Read(out + static_cast<std::size_t>(produced) * kOutputChannels, frames - produced);
+    if (produced >= frames) break;
+    const unsigned got = stretch_->receiveSamples(scratch_.data(), kChunk);
+    if (got > 0) {
+      resampler_.Write(scratch_.data(), static_cast<int>(got));
+      continue;
+    }
+    if (input_done_) {
+      finished_serial_.store(serial_);
+      break;
+    }
+    std::optional<AudioBlock> block = blocks_->Pop(wait);
+    while (block && block->serial != serial_) block = blocks_->Pop(std::chrono::milliseconds(0));
+    if (!block) break;  // underrun: the rest stays silent
+    if (block->end) {
+      stretch_->flush();
+      input_done_ = true;
+      continue;
+    }
+    stretch_->putSamples(block->samples.data(), static_cast<unsigned>(block->samples.size() / kOutputChannels));
+  }
+  if (produced > 0) started_ = true;
+
+  const float target_gain = GainOf(volume_.load());
+  if (produced > 0) {
+    // Ramp over the buffer so a volume step never clicks.
+    const float step = (target_gain - gain_) / static_cast<float>(produced);
+    float g = gain_;
+    for (int i = 0; i < produced; ++i, g += step) {
+      out[i * kOutputChannels] *= g;
+      out[i * kOutputChannels + 1] *= g;
+    }
+  }
+  gain_ = target_gain;
+
+  const double start = media_;
+  media_ += produced * speed / sample_rate_;
+  std::lock_guard clock_lock(clock_mu_);
+  clock_.serial = serial_;
+  clock_.started = started_;
+  clock_.segment_start = segment.target;
+  clock_.start = start;
+  clock_.end = media_;
+  clock_.speed = speed;
+  clock_.at = std::chrono::steady_clock::now();
+  return produced;
+}
+
+AudioClockSample AudioProcessor::Clock() const {
+  std::lock_guard lock(clock_mu_);
+  return clock_;
+}
+
+}  // namespace media

@@ -1,0 +1,122 @@
+#pragma once
+
+// A queue between a decoder thread and its consumer, bounded by a weight
+// (audio frames, video pictures). Items carry the serial of their segment: a
+// blocked producer gives up as soon as its item went stale, so a seek never
+// waits for a consumer that is paused.
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <optional>
+
+namespace media {
+
+template <typename T>
+class BoundedQueue {
+ public:
+  explicit BoundedQueue(long capacity) : capacity_(capacity) {}
+
+  // Waits for room. False when the queue was aborted or the item went stale
+  // (is_stale() turned true) while waiting; the item is then dropped.
+  bool Push(T item, long weight, const std::function<bool()>& is_stale) {
+    std::unique_lock lock(mu_);
+    while (!aborted_ && weight_ > 0 && weight_ + weight > capacity_) {
+      if (is_stale && is_stale()) return false;
+      room_.wait_for(lock, std::chrono::milliseconds(5));
+    }
+    if (aborted_) return false;
+    items_.push_back(Entry{std::move(item), weight});
+    weight_ += weight;
+    lock.unlock();
+    ready_.notify_all();
+    return true;
+  }
+
+  // Takes the front item; waits up to `wait` for one.
+  std::optional<T> Pop(std::chrono::milliseconds wait = std::chrono::milliseconds(0)) {
+    std::unique_lock lock(mu_);
+    if (items_.empty() && wait.count() > 0)
+      ready_.wait_for(lock, wait, [this] { return aborted_ || !items_.empty(); });
+    if (items_.empty()) return std::nullopt;
+    Entry e = std::move(items_.front());
+    items_.pop_front();
+    weight_ -= e.weight;
+    lock.unlock();
+    room_.notify_all();
+    return std::move(e.item);
+  }
+
+  // Looks at the front item without taking it.
+  template <typename F>
+  auto WithFront(F f) -> decltype(f(static_cast<const T*>(nullptr))) {
+    std::lock_guard lock(mu_);
+    return f(items_.empty() ? nullptr : &items_.front().item);
+  }
+
+  // Looks at the second item (the one after the front).
+  template <typename F>
+  auto WithSecond(F f) -> decltype(f(static_cast<const T*>(nullptr))) {
+    std::lock_guard lock(mu_);
+    return f(items_.size() < 2 ? nullptr : &items_[1].item);
+  }
+
+  template <typename Pred>
+  void DropIf(Pred pred) {
+    {
+      std::lock_guard lock(mu_);
+      for (auto it = items_.begin(); it != items_.end();) {
+        if (pred(it->item)) {
+          weight_ -= it->weight;
+          it = items_.erase(it);
+        } else {
+          ++it;
+        }
+      }
+    }
+    room_.notify_all();
+  }
+
+  void Clear() {
+    DropIf([](const T&) { return true; });
+  }
+
+  void Abort() {
+    {
+      std::lock_guard lock(mu_);
+      aborted_ = true;
+    }
+    room_.notify_all();
+    ready_.notify_all();
+  }
+
+  // Wakes a consumer waiting in Pop() (for instance after a seek).
+  void Wake() { ready_.notify_all(); }
+
+  bool Empty() const {
+    std::lock_guard lock(mu_);
+    return items_.empty();
+  }
+
+  long Weight() const {
+    std::lock_guard lock(mu_);
+    return weight_;
+  }
+
+ private:
+  struct Entry {
+    T item;
+    long weight;
+  };
+  const long capacity_;
+  mutable std::mutex mu_;
+  std::condition_variable room_;
+  std::condition_variable ready_;
+  std::deque<Entry> items_;  // guarded by mu_
+  long weight_ = 0;          // guarded by mu_
+  bool aborted_ = false;     // guarded by mu_
+};
+
+}  // namespace media

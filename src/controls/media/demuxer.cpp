@@ -1,0 +1,242 @@
+#include "controls/media/demuxer.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <system_error>
+
+namespace media {
+namespace {
+
+// Reading stops while every queue holds this much (or all hold this many
+// bytes together); decoders need about this much ahead to ride out a slow
+// disk, and no more.
+constexpr double kEnoughSeconds = 2.0;
+constexpr std::size_t kEnoughPackets = 16;
+constexpr std::size_t kMaxQueuedBytes = 24u << 20;
+constexpr double kMaxSeekMargin = 32.0;
+
+bool Playable(const AVStream* s) {
+  return avcodec_find_decoder(s->codecpar->codec_id) != nullptr;
+}
+
+double PacketSeconds(const AVPacket* p, const AVStream* s) {
+  if (p->duration > 0) return static_cast<double>(p->duration) * av_q2d(s->time_base);
+  return 0.02;
+}
+
+}  // namespace
+
+Demuxer::~Demuxer() { Stop(); }
+
+bool Demuxer::Open(const std::string& path, std::string* error) {
+  QuietFfmpegLogging();
+  auto fail = [error](std::string why) {
+    if (error) *error = std::move(why);
+    return false;
+  };
+  if (path.empty()) return fail("No media file given.");
+  std::error_code ec;
+  const std::filesystem::path fs_path(path);
+  if (!std::filesystem::exists(fs_path, ec)) return fail("File not found.");
+  if (std::filesystem::is_directory(fs_path, ec)) return fail("This is a folder, not a media file.");
+  if (std::filesystem::is_regular_file(fs_path, ec) && std::filesystem::file_size(fs_path, ec) == 0)
+    return fail("The file is empty.");
+
+  AVFormatContext* raw = nullptr;
+  int rc = avformat_open_input(&raw, path.c_str(), nullptr, nullptr);
+  if (rc < 0) return fail("Not a media file that can be played (" + AvErrorText(rc) + ").");
+  ctx_.reset(raw);
+  // Text files can pass as "ANSI art" video; nobody wants to play those.
+  if (std::string(ctx_->iformat->name) == "tty") return fail("Not a media file that can be played.");
+  rc = avformat_find_stream_info(ctx_.get(), nullptr);
+  if (rc < 0) return fail("The media streams cannot be read (" + AvErrorText(rc) + ").");
+
+  int best_area = 0;
+  for (unsigned i = 0; i < ctx_->nb_streams; ++i) {
+    const AVStream* s = ctx_->streams[i];
+    if (s->codecpar->codec_type != AVMEDIA_TYPE_VIDEO) continue;
+    if (s->disposition & AV_DISPOSITION_ATTACHED_PIC) continue;  // cover art is not a movie
+    const int area = s->codecpar->width * s->codecpar->height;
+    if (!Playable(s) || area <= 0 || area <= best_area) continue;
+    best_area = area;
+    video_index_ = static_cast<int>(i);
+  }
+  const AVCodec* unused = nullptr;
+  audio_index_ = av_find_best_stream(ctx_.get(), AVMEDIA_TYPE_AUDIO, -1, video_index_, &unused, 0);
+  if (audio_index_ < 0) audio_index_ = -1;
+  if (audio_index_ >= 0 && (!Playable(ctx_->streams[audio_index_]) ||
+                            ctx_->streams[audio_index_]->codecpar->sample_rate <= 0))
+    audio_index_ = -1;
+  if (audio_index_ < 0 && video_index_ < 0)
+    return fail("The file holds no sound or picture that can be decoded.");
+  for (unsigned i = 0; i < ctx_->nb_streams; ++i)
+    if (static_cast<int>(i) != audio_index_ && static_cast<int>(i) != video_index_)
+      ctx_->streams[i]->discard = AVDISCARD_ALL;
+
+  zero_ = ctx_->start_time != AV_NOPTS_VALUE ? static_cast<double>(ctx_->start_time) / AV_TIME_BASE : 0.0;
+  if (ctx_->duration != AV_NOPTS_VALUE && ctx_->duration > 0) {
+    duration_ = static_cast<double>(ctx_->duration) / AV_TIME_BASE;
+  } else {
+    for (int index : {audio_index_, video_index_}) {
+      if (index < 0) continue;
+      const AVStream* s = ctx_->streams[index];
+      if (s->duration != AV_NOPTS_VALUE && s->duration > 0)
+        duration_ = std::max(duration_, static_cast<double>(s->duration) * av_q2d(s->time_base));
+    }
+  }
+  if (!(duration_ > 0.0) || !std::isfinite(duration_)) return fail("The length of the media cannot be found.");
+
+  // MPEG program and transport streams have no index: a timestamp search can
+  // land a GOP after the target, so start those searches a little earlier.
+  const std::string name = ctx_->iformat->name;
+  seek_margin_ = name.find("mpeg") != std::string::npos ? 0.5 : 0.0;
+  return true;
+}
+
+void Demuxer::Start(PacketQueue* audio, PacketQueue* video, SegmentClock* segments) {
+  audio_ = audio;
+  video_ = video;
+  segments_ = segments;
+  thread_ = std::thread([this] { Run(); });
+}
+
+void Demuxer::Seek(const Segment& segment) {
+  {
+    std::lock_guard lock(mu_);
+    if (seek_pending_ && segment.serial < pending_.serial) return;
+    seek_pending_ = true;
+    pending_ = segment;
+    pending_margin_ = seek_margin_;
+  }
+  cv_.notify_all();
+}
+
+bool Demuxer::SeekEarlier(int serial) {
+  {
+    std::lock_guard lock(mu_);
+    const Segment current = segments_->Current();
+    if (current.serial != serial || (seek_pending_ && pending_.serial >= serial)) return false;
+    if (current.target <= 0.0) return false;  // nothing earlier than the start
+    const double margin = std::max(1.0, last_margin_ * 2.0);
+    if (margin > kMaxSeekMargin) return false;
+    pending_ = segments_->Begin(current.target);
+    pending_margin_ = margin;
+    seek_pending_ = true;
+  }
+  cv_.notify_all();
+  return true;
+}
+
+void Demuxer::Stop() {
+  {
+    std::lock_guard lock(mu_);
+    quit_ = true;
+  }
+  cv_.notify_all();
+  if (thread_.joinable()) thread_.join();
+}
+
+bool Demuxer::QueuesFull() const {
+  std::size_t bytes = 0;
+  bool all_enough = true;
+  for (PacketQueue* q : {audio_, video_}) {
+    if (!q) continue;
+    bytes += q->Bytes();
+    if (q->Seconds() < kEnoughSeconds || q->Count() < kEnoughPackets) all_enough = false;
+  }
+  return bytes >= kMaxQueuedBytes || all_enough;
+}
+
+void Demuxer::DoSeek(const Segment& segment, double margin) {
+  const double from = std::max(0.0, segment.target - margin);
+  const auto ts = static_cast<std::int64_t>(std::llround((from + zero_) * AV_TIME_BASE));
+  int rc = -1;
+  if (from <= 0.0) {
+    rc = avformat_seek_file(ctx_.get(), -1, INT64_MIN, ts, ts, 0);
+    if (rc < 0) rc = av_seek_frame(ctx_.get(), -1, 0, AVSEEK_FLAG_BYTE);
+  } else {
+    rc = avformat_seek_file(ctx_.get(), -1, INT64_MIN, ts, ts, 0);
+    if (rc < 0) rc = av_seek_frame(ctx_.get(), -1, ts, AVSEEK_FLAG_BACKWARD);
+    if (rc < 0) rc = avformat_seek_file(ctx_.get(), -1, INT64_MIN, ts, INT64_MAX, AVSEEK_FLAG_ANY);
+  }
+  for (PacketQueue* q : {audio_, video_}) {
+    if (!q) continue;
+    q->Clear();
+    PacketItem start;
+    start.kind = PacketItem::Kind::Start;
+    start.serial = segment.serial;
+    start.target = segment.target;
+    q->Push(std::move(start));
+  }
+}
+
+void Demuxer::Run() {
+  PacketPtr packet(av_packet_alloc());
+  Segment segment = segments_->Current();
+  {
+    std::lock_guard lock(mu_);
+    last_margin_ = 0.0;
+  }
+  for (PacketQueue* q : {audio_, video_}) {
+    if (!q) continue;
+    PacketItem start;
+    start.kind = PacketItem::Kind::Start;
+    start.serial = segment.serial;
+    start.target = segment.target;
+    q->Push(std::move(start));
+  }
+  bool at_end = false;
+  for (;;) {
+    {
+      std::unique_lock lock(mu_);
+      if (quit_) return;
+      if (seek_pending_) {
+        segment = pending_;
+        last_margin_ = pending_margin_;
+        const double margin = pending_margin_;
+        seek_pending_ = false;
+        lock.unlock();
+        DoSeek(segment, margin);
+        at_end = false;
+        continue;
+      }
+      if (at_end || QueuesFull()) {
+        cv_.wait_for(lock, std::chrono::milliseconds(5), [this] { return quit_ || seek_pending_; });
+        continue;
+      }
+    }
+    const int rc = av_read_frame(ctx_.get(), packet.get());
+    if (rc == AVERROR(EAGAIN)) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      continue;
+    }
+    if (rc < 0) {
+      for (PacketQueue* q : {audio_, video_}) {
+        if (!q) continue;
+        PacketItem end;
+        end.kind = PacketItem::Kind::End;
+        end.serial = segment.serial;
+        q->Push(std::move(end));
+      }
+      at_end = true;
+      continue;
+    }
+    PacketQueue* target = nullptr;
+    if (packet->stream_index == audio_index_) target = audio_;
+    if (packet->stream_index == video_index_) target = video_;
+    if (!target) {
+      av_packet_unref(packet.get());
+      continue;
+    }
+    PacketItem item;
+    item.serial = segment.serial;
+    item.seconds = PacketSeconds(packet.get(), ctx_->streams[packet->stream_index]);
+    item.packet.reset(av_packet_alloc());
+    av_packet_move_ref(item.packet.get(), packet.get());
+    target->Push(std::move(item));
+  }
+}
+
+}  // namespace media

@@ -1,0 +1,72 @@
+#pragma once
+
+// Opens a media file and reads its packets on a thread of its own into one
+// queue per decoder. Reading pauses while the queues hold enough: a few
+// seconds per stream, and never more than a fixed number of bytes in total,
+// so a two-hour file costs no more memory than a ten-second one.
+
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "controls/media/ffmpeg_util.h"
+#include "controls/media/packet_queue.h"
+#include "controls/media/segment.h"
+
+namespace media {
+
+class Demuxer {
+ public:
+  Demuxer() = default;
+  ~Demuxer();
+  Demuxer(const Demuxer&) = delete;
+  Demuxer& operator=(const Demuxer&) = delete;
+
+  // False with a readable reason when the file holds nothing playable.
+  bool Open(const std::string& path, std::string* error);
+
+  AVStream* AudioStream() const { return audio_index_ < 0 ? nullptr : ctx_->streams[audio_index_]; }
+  AVStream* VideoStream() const { return video_index_ < 0 ? nullptr : ctx_->streams[video_index_]; }
+  // Every time the engine reports is "seconds since media zero": the earliest
+  // start of any stream, so a file whose streams start at 0.5 s begins at 0.
+  double Zero() const { return zero_; }
+  double Duration() const { return duration_; }
+
+  // Starts the reading thread; the first segment (serial taken from
+  // segments) begins at 0.
+  void Start(PacketQueue* audio, PacketQueue* video, SegmentClock* segments);
+  // Moves reading to the segment just begun on the SegmentClock.
+  void Seek(const Segment& segment);
+  // A decoder saw segment `serial` begin after its target (or not at all):
+  // seek again further back. Ignored when that segment is already gone.
+  bool SeekEarlier(int serial);
+  void Stop();
+
+ private:
+  void Run();
+  void DoSeek(const Segment& segment, double margin);
+  bool QueuesFull() const;
+
+  FormatContextPtr ctx_;
+  int audio_index_ = -1;
+  int video_index_ = -1;
+  double zero_ = 0.0;
+  double duration_ = 0.0;
+  double seek_margin_ = 0.0;  // container's usual overshoot; see Open()
+
+  PacketQueue* audio_ = nullptr;
+  PacketQueue* video_ = nullptr;
+  SegmentClock* segments_ = nullptr;
+  std::thread thread_;
+
+  std::mutex mu_;
+  std::condition_variable cv_;
+  bool quit_ = false;             // guarded by mu_
+  bool seek_pending_ = false;     // guarded by mu_
+  Segment pending_;               // guarded by mu_
+  double pending_margin_ = 0.0;   // guarded by mu_
+  double last_margin_ = 0.0;      // guarded by mu_; margin of the seek now in effect
+};
+
+}  // namespace media

@@ -1,0 +1,323 @@
+#include "controls/media/player.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "controls/media/audio_decoder.h"
+#include "controls/media/demuxer.h"
+#include "controls/media/packet_queue.h"
+
+namespace media {
+namespace {
+
+constexpr int kPulledSampleRate = 44100;
+constexpr long kPictureQueue = 4;
+constexpr double kAudioQueueSeconds = 1.0;
+constexpr auto kPullWait = std::chrono::milliseconds(3000);
+const double kNotPlaying = std::numeric_limits<double>::quiet_NaN();
+
+}  // namespace
+
+// One opened file: its threads and the queues between them. Destruction
+// order matters: queues are aborted and threads joined in Stop().
+struct Player::Session {
+  Demuxer demuxer;
+  SegmentClock segments;
+  std::unique_ptr<PacketQueue> audio_packets;
+  std::unique_ptr<PacketQueue> video_packets;
+  std::unique_ptr<AudioBlockQueue> audio_blocks;
+  std::unique_ptr<VideoFrameQueue> pictures;
+  std::unique_ptr<AudioDecoder> audio;
+  std::unique_ptr<VideoDecoder> video;
+
+  void Stop() {
+    if (audio_blocks) audio_blocks->Abort();
+    if (pictures) pictures->Abort();
+    if (audio_packets) audio_packets->Abort();
+    if (video_packets) video_packets->Abort();
+    demuxer.Stop();
+    if (audio) audio->Join();
+    if (video) video->Join();
+  }
+};
+
+Player::Player(AudioOutput output) : output_(output) {
+  int rate = kPulledSampleRate;
+  if (output_ == AudioOutput::Device) {
+    sink_ = OpenSdlAudioSink(nullptr);
+    if (!sink_) sink_ = MakePacedAudioSink(kPulledSampleRate);
+    rate = sink_->SampleRate();
+  }
+  processor_ = std::make_unique<AudioProcessor>(rate);
+  if (sink_) {
+    AudioProcessor* processor = processor_.get();
+    sink_->Start([processor](float* out, int frames) { processor->Pull(out, frames, std::chrono::milliseconds(0)); });
+  }
+}
+
+Player::~Player() {
+  Close();
+  sink_.reset();  // stops the render calls before the processor goes
+}
+
+bool Player::Open(const std::string& path, std::string* error) {
+  Close();
+  auto s = std::make_unique<Session>();
+  if (!s->demuxer.Open(path, error)) return false;
+  const double zero = s->demuxer.Zero();
+  const Segment first = s->segments.Begin(0.0);
+  (void)first;
+
+  std::string audio_error;
+  std::string video_error;
+  if (AVStream* stream = s->demuxer.VideoStream()) {
+    s->video_packets = std::make_unique<PacketQueue>();
+    s->pictures = std::make_unique<VideoFrameQueue>(kPictureQueue);
+    Demuxer* demuxer = &s->demuxer;
+    s->video = std::make_unique<VideoDecoder>(
+        stream, zero, s->video_packets.get(), s->pictures.get(), &s->segments,
+        [demuxer](int serial) { return demuxer->SeekEarlier(serial); },
+        [this] { return presented_time_.load(); });
+    if (!s->video->Open(&video_error)) {
+      s->video.reset();
+      s->pictures.reset();
+      s->video_packets.reset();
+    }
+  }
+  if (AVStream* stream = s->demuxer.AudioStream()) {
+    s->audio_packets = std::make_unique<PacketQueue>();
+    s->audio_blocks = std::make_unique<AudioBlockQueue>(
+        static_cast<long>(processor_->SampleRate() * kAudioQueueSeconds));
+    std::function<bool(int)> seek_earlier;
+    if (!s->video) {
+      Demuxer* demuxer = &s->demuxer;
+      seek_earlier = [demuxer](int serial) { return demuxer->SeekEarlier(serial); };
+    }
+    s->audio = std::make_unique<AudioDecoder>(stream, zero, processor_->SampleRate(), s->audio_packets.get(),
+                                              s->audio_blocks.get(), &s->segments, std::move(seek_earlier));
+    if (!s->audio->Open(&audio_error)) {
+      s->audio.reset();
+      s->audio_blocks.reset();
+      s->audio_packets.reset();
+    }
+  }
+  if (!s->audio && !s->video) {
+    if (error) *error = "The sound and picture of this file cannot be decoded (" +
+                        (video_error.empty() ? audio_error : video_error) + ").";
+    return false;
+  }
+
+  session_ = std::move(s);
+  if (session_->audio) processor_->Attach(session_->audio_blocks.get(), &session_->segments);
+  session_->demuxer.Start(session_->audio_packets.get(), session_->video_packets.get(), &session_->segments);
+  if (session_->audio) session_->audio->Start();
+  if (session_->video) session_->video->Start();
+
+  state_ = PlayState::Stopped;
+  processor_->SetPlaying(false);
+  held_position_ = 0.0;
+  audio_clock_ = HasAudio();
+  AnchorSystemClock(0.0, std::chrono::steady_clock::now());
+  clock_waits_ = true;
+  need_picture_ = true;
+  video_done_ = false;
+  picture_.reset();
+  dropped_ = 0;
+  presented_time_.store(kNotPlaying);
+  return true;
+}
+
+void Player::Close() {
+  if (!session_) return;
+  processor_->SetPlaying(false);
+  processor_->Detach();  // the sink thread no longer reads the session's blocks
+  session_->Stop();
+  session_.reset();
+  picture_.reset();
+  state_ = PlayState::Closed;
+  held_position_ = 0.0;
+}
+
+double Player::Duration() const { return session_ ? session_->demuxer.Duration() : 0.0; }
+bool Player::HasAudio() const { return session_ && session_->audio; }
+bool Player::HasVideo() const { return session_ && session_->video; }
+
+double Player::Speed() const { return (1.0 + tempo_ / 100.0) * rate_; }
+
+void Player::AnchorSystemClock(double media, std::chrono::steady_clock::time_point now) {
+  anchor_media_ = media;
+  anchor_at_ = now;
+  anchor_speed_ = Speed();
+}
+
+void Player::Play() {
+  if (!session_) return;
+  if (state_ == PlayState::Ended) {
+    state_ = PlayState::Stopped;
+    Seek(0.0);
+  }
+  if (state_ == PlayState::Playing) return;
+  state_ = PlayState::Playing;
+  AnchorSystemClock(held_position_, std::chrono::steady_clock::now());
+  processor_->SetPlaying(true);
+}
+
+void Player::Pause() {
+  if (state_ != PlayState::Playing) return;
+  held_position_ = Position();
+  state_ = PlayState::Paused;
+  processor_->SetPlaying(false);
+  presented_time_.store(kNotPlaying);
+}
+
+void Player::Stop() {
+  if (state_ == PlayState::Playing) Pause();
+  if (state_ == PlayState::Paused) state_ = PlayState::Stopped;
+}
+
+void Player::Seek(double seconds) {
+  if (!session_) return;
+  if (!std::isfinite(seconds)) seconds = 0.0;
+  const double target = std::clamp(seconds, 0.0, Duration());
+  const Segment segment = session_->segments.Begin(target);
+  if (session_->pictures) session_->pictures->Clear();
+  if (session_->audio_blocks) {
+    session_->audio_blocks->Clear();
+    session_->audio_blocks->Wake();
+  }
+  session_->demuxer.Seek(segment);
+  held_position_ = target;
+  if (state_ == PlayState::Ended) state_ = PlayState::Stopped;
+  audio_clock_ = HasAudio();
+  AnchorSystemClock(target, std::chrono::steady_clock::now());
+  clock_waits_ = true;
+  need_picture_ = true;
+  video_done_ = false;
+}
+
+double Player::Position() const {
+  if (!session_) return 0.0;
+  if (state_ != PlayState::Playing) return held_position_;
+  return std::clamp(LivePosition(std::chrono::steady_clock::now()), 0.0, Duration());
+}
+
+double Player::LivePosition(std::chrono::steady_clock::time_point now) const {
+  const Segment segment = session_->segments.Current();
+  if (audio_clock_) {
+    const AudioClockSample c = processor_->Clock();
+    if (c.serial != segment.serial || !c.started) return segment.target;
+    if (!sink_) return c.end;  // pulled: what was pulled has been "heard"
+    // What the sink took last starts sounding about one buffer later.
+    const double latency = static_cast<double>(sink_->BufferFrames()) / sink_->SampleRate();
+    const double span = c.speed > 0 ? (c.end - c.start) / c.speed : 0.0;
+    const double since = std::chrono::duration<double>(now - c.at).count() - latency;
+    const double heard = c.start + std::clamp(since, -latency, span) * c.speed;
+    return std::max(heard, c.segment_start);
+  }
+  if (clock_waits_) return anchor_media_;
+  return anchor_media_ + std::chrono::duration<double>(now - anchor_at_).count() * anchor_speed_;
+}
+
+void Player::SetTempo(int percent) {
+  const double position = Position();
+  tempo_ = percent;
+  processor_->SetTempo(percent);
+  if (state_ == PlayState::Playing && !audio_clock_ && !clock_waits_)
+    AnchorSystemClock(position, std::chrono::steady_clock::now());
+}
+
+void Player::SetPitch(int semitones) { processor_->SetPitch(semitones); }
+
+void Player::SetRate(double rate) {
+  if (!std::isfinite(rate) || rate <= 0.0) return;
+  const double position = Position();
+  rate_ = rate;
+  processor_->SetRate(rate);
+  if (state_ == PlayState::Playing && !audio_clock_ && !clock_waits_)
+    AnchorSystemClock(position, std::chrono::steady_clock::now());
+}
+
+void Player::SetVolume(int hundredths_db) { processor_->SetVolume(std::clamp(hundredths_db, -10000, 0)); }
+
+int Player::PullAudio(float* out, int frames) {
+  if (frames <= 0 || sink_) return 0;  // a device sink does its own pulling
+  return processor_->Pull(out, frames, kPullWait);
+}
+
+void Player::TakeNextPictures(double position, TickResult* result) {
+  VideoFrameQueue* pictures = session_->pictures.get();
+  const int serial = session_->segments.Serial();
+  pictures->DropIf([serial](const VideoFramePtr& p) { return p->serial != serial; });
+  if (need_picture_) {
+    auto first = pictures->Pop();
+    if (!first) return;
+    need_picture_ = false;
+    if ((*first)->end) {
+      video_done_ = true;
+      return;
+    }
+    picture_ = *first;
+    result->new_picture = true;
+    if (clock_waits_) {
+      clock_waits_ = false;
+      AnchorSystemClock(anchor_media_, std::chrono::steady_clock::now());
+    }
+    return;
+  }
+  if (state_ != PlayState::Playing) return;
+  bool took = false;
+  for (;;) {
+    // Newest picture whose time has come; the ones it passes were late.
+    const int due = pictures->WithFront([position](const VideoFramePtr* p) {
+      if (!p) return 0;
+      if ((*p)->end) return 2;
+      return (*p)->time <= position + 0.002 ? 1 : 0;
+    });
+    if (due == 0) break;
+    auto next = pictures->Pop();
+    if (!next) break;
+    if (due == 2) {
+      video_done_ = true;
+      break;
+    }
+    if (took) ++dropped_;
+    picture_ = *next;
+    took = true;
+  }
+  if (took) result->new_picture = true;
+}
+
+void Player::CheckEnd(double position, TickResult* result) {
+  if (state_ != PlayState::Playing) return;
+  const int serial = session_->segments.Serial();
+  if (audio_clock_ && processor_->Finished(serial)) {
+    // The sound ended first; the pictures carry on by the system clock.
+    audio_clock_ = false;
+    clock_waits_ = false;
+    AnchorSystemClock(std::min(processor_->Clock().end, Duration()), std::chrono::steady_clock::now());
+  }
+  const bool audio_done = !HasAudio() || processor_->Finished(serial);
+  bool video_done = !HasVideo() || video_done_;
+  // Without sound, the last picture still gets its time on screen.
+  if (video_done && HasVideo() && !HasAudio() && picture_)
+    video_done = position >= picture_->time + picture_->duration - 1e-3;
+  if (!audio_done || !video_done) return;
+  state_ = PlayState::Ended;
+  held_position_ = Duration();
+  processor_->SetPlaying(false);
+  presented_time_.store(kNotPlaying);
+  result->reached_end = true;
+}
+
+Player::TickResult Player::Tick() {
+  TickResult result;
+  if (!session_) return result;
+  double position = Position();
+  if (session_->pictures) TakeNextPictures(position, &result);
+  CheckEnd(Position(), &result);
+  presented_time_.store(state_ == PlayState::Playing ? Position() : kNotPlaying);
+  return result;
+}
+
+}  // namespace media

@@ -1,0 +1,114 @@
+#pragma once
+
+// The media engine as one object: open a file, play, pause, seek exactly,
+// change tempo/pitch/rate/volume while playing, and present pictures in time
+// with the sound. No Qt here; the MoviePlayer widget drives it.
+//
+// Threads: one demux thread and one decode thread per stream, plus the audio
+// sink's thread. Every public method belongs to the owner's thread (the UI
+// thread); the engine never calls back into it. The owner calls Tick() often
+// (every ~10 ms) to present pictures and notice the end of the media.
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "controls/media/audio_processor.h"
+#include "controls/media/audio_sink.h"
+#include "controls/media/video_decoder.h"
+
+namespace media {
+
+enum class AudioOutput {
+  Device,  // SDL (real time); SDL's dummy driver when there is no sound card
+  Pulled,  // nobody plays it: the owner pulls with PullAudio(), as fast as it likes
+};
+
+enum class PlayState { Closed, Stopped, Playing, Paused, Ended };
+
+class Player {
+ public:
+  explicit Player(AudioOutput output = AudioOutput::Device);
+  ~Player();
+  Player(const Player&) = delete;
+  Player& operator=(const Player&) = delete;
+
+  // Opens the file (closing any open one) and shows its first picture soon
+  // after. False with a readable reason when nothing of it can be played.
+  bool Open(const std::string& path, std::string* error = nullptr);
+  void Close();
+  bool IsOpen() const { return session_ != nullptr; }
+  double Duration() const;
+  bool HasAudio() const;
+  bool HasVideo() const;
+
+  void Play();   // from the current position; from 0 after the end was reached
+  void Pause();
+  void Stop();   // like Pause: the position stays
+  // Moves exactly to `seconds`; does not change whether it plays.
+  void Seek(double seconds);
+  // Media time being heard (or seen, without sound) now.
+  double Position() const;
+  PlayState State() const { return state_; }
+
+  // Kept across Open(). tempo: percent change; pitch: semitones; rate: speed
+  // factor for tempo and pitch together; volume: hundredths of a dB (0 full).
+  void SetTempo(int percent);
+  void SetPitch(int semitones);
+  void SetRate(double rate);
+  void SetVolume(int hundredths_db);
+  // Media seconds played per second.
+  double Speed() const;
+
+  struct TickResult {
+    bool new_picture = false;  // Picture() changed
+    bool reached_end = false;  // playback just stopped at the end
+  };
+  TickResult Tick();
+  // The picture on screen now (null before the first one).
+  VideoFramePtr Picture() const { return picture_; }
+  // After Open() or Seek(): the picture for the new position is not there yet.
+  bool PicturePending() const { return HasVideo() && need_picture_; }
+  // Pictures skipped because they came too late, since Open().
+  long DroppedPictures() const { return dropped_; }
+
+  // AudioOutput::Pulled only: renders the next `frames` interleaved stereo
+  // frames (waiting for the decoder when needed). Returns the frames of real
+  // sound; the rest is silence (paused, or the end of the sound).
+  int PullAudio(float* out, int frames);
+  int SampleRate() const { return processor_->SampleRate(); }
+
+ private:
+  struct Session;
+  double LivePosition(std::chrono::steady_clock::time_point now) const;
+  void AnchorSystemClock(double media, std::chrono::steady_clock::time_point now);
+  void TakeNextPictures(double position, TickResult* result);
+  void CheckEnd(double position, TickResult* result);
+
+  const AudioOutput output_;
+  std::unique_ptr<AudioSink> sink_;  // null when pulled
+  std::unique_ptr<AudioProcessor> processor_;
+  std::unique_ptr<Session> session_;
+
+  int tempo_ = 0;
+  double rate_ = 1.0;
+
+  // Owner thread only.
+  PlayState state_ = PlayState::Closed;
+  double held_position_ = 0.0;  // Position() while not playing
+  bool audio_clock_ = false;    // sound drives the clock (else the system clock)
+  double anchor_media_ = 0.0;   // system clock: media time at anchor_at_
+  std::chrono::steady_clock::time_point anchor_at_{};
+  double anchor_speed_ = 1.0;
+  bool clock_waits_ = false;     // system clock holds until the segment's first picture
+  bool need_picture_ = true;     // the segment's first picture is shown whatever the clock
+  bool video_done_ = false;      // the segment's last picture was taken
+  VideoFramePtr picture_;
+  long dropped_ = 0;
+
+  // Read by the video decoder to skip pictures already too late.
+  std::atomic<double> presented_time_{0.0};
+};
+
+}  // namespace media

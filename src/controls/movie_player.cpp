@@ -1,0 +1,200 @@
+#include "controls/movie_player.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QThread>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+
+#include "controls/media/still_writer.h"
+#include "controls/movie_player_surface.h"
+
+namespace {
+
+// PositionChanged comes at least this often while playing.
+constexpr int kReportMs = 30;
+constexpr int kTickMs = 10;
+
+QString FormatTime(double seconds) {
+  const int total = static_cast<int>(std::max(0.0, seconds));
+  return QString::asprintf("%d:%02d", total / 60, total % 60);
+}
+
+media::AudioOutput EngineOutput(MoviePlayer::AudioOutput output) {
+  return output == MoviePlayer::AudioOutput::Pulled ? media::AudioOutput::Pulled : media::AudioOutput::Device;
+}
+
+}  // namespace
+
+MoviePlayer::MoviePlayer(QWidget* parent, AudioOutput output)
+    : MoviePlayerBase(parent), player_(EngineOutput(output)) {
+  layout_ = new QVBoxLayout(this);
+  layout_->setContentsMargins(0, 0, 0, 0);
+  surface_ = new MovieSurface(this);
+  layout_->addWidget(surface_);
+  connect(surface_, &MovieSurface::DoubleClicked, this, &MoviePlayer::VideoActivated);
+  connect(surface_, &MovieSurface::EscapePressed, this, [this] { SetFullScreen(false); });
+  tick_.setTimerType(Qt::PreciseTimer);
+  tick_.setInterval(kTickMs);
+  connect(&tick_, &QTimer::timeout, this, &MoviePlayer::OnTick);
+  since_report_.start();
+}
+
+MoviePlayer::~MoviePlayer() {
+  tick_.stop();
+  SetFullScreen(false);  // the surface belongs to this widget again
+  player_.Close();
+}
+
+double MoviePlayer::Duration() const { return player_.Duration(); }
+double MoviePlayer::Position() const { return player_.Position(); }
+
+void MoviePlayer::setVolume(int volume) {
+  volume_ = std::clamp(volume, -10000, 0);
+  player_.SetVolume(volume_);
+}
+
+void MoviePlayer::setRate(double rate) {
+  if (!std::isfinite(rate) || rate <= 0.0) return;
+  rate_ = rate;
+  player_.SetRate(rate);
+}
+
+void MoviePlayer::SetPitch(std::int16_t semitones) {
+  pitch_ = semitones;
+  player_.SetPitch(semitones);
+}
+
+void MoviePlayer::SetTempo(std::int16_t percent) {
+  tempo_ = percent;
+  player_.SetTempo(percent);
+}
+
+void MoviePlayer::setMediaFile(const QString& path) {
+  path_ = path;
+  std::string reason;
+  const bool opened = player_.Open(QFile::encodeName(path).toStdString(), &reason);
+  surface_->SetPicture(nullptr);
+  if (opened) {
+    error_.clear();
+    surface_->SetMessage(QString());
+    tick_.start();
+  } else {
+    error_ = QString::fromStdString(reason);
+    surface_->SetMessage(path.isEmpty() ? QString() : tr("This file cannot be played.\n%1").arg(error_));
+    tick_.stop();
+  }
+}
+
+void MoviePlayer::CloseMedia() {
+  tick_.stop();
+  player_.Close();
+  surface_->SetPicture(nullptr);
+  surface_->SetMessage(QString());
+  error_.clear();
+}
+
+void MoviePlayer::Play() {
+  player_.Play();
+  since_report_.restart();
+}
+
+void MoviePlayer::Pause() { player_.Pause(); }
+void MoviePlayer::Stop() { player_.Stop(); }
+void MoviePlayer::SetPosition(double seconds) { player_.Seek(seconds); }
+
+void MoviePlayer::OnTick() { Present(player_.Tick(), false); }
+
+void MoviePlayer::Present(const media::Player::TickResult& result, bool force_report) {
+  if (result.new_picture) surface_->SetPicture(player_.Picture());
+  if (result.reached_end) {
+    ReportPosition(player_.Position());  // once more at the end
+    return;
+  }
+  if (IsPlaying() && (force_report || since_report_.elapsed() >= kReportMs)) ReportPosition(player_.Position());
+}
+
+void MoviePlayer::ReportPosition(double position) {
+  since_report_.restart();
+  Q_EMIT PositionChanged(position, FormatTime(position));
+}
+
+int MoviePlayer::PullAudio(float* interleaved, int frames) {
+  const int produced = player_.PullAudio(interleaved, frames);
+  const bool was_playing = IsPlaying();
+  const media::Player::TickResult result = player_.Tick();
+  Present(result, was_playing);
+  return produced;
+}
+
+std::vector<float> MoviePlayer::PullAudio(int frames) {
+  std::vector<float> samples(static_cast<std::size_t>(std::max(0, frames)) * media::kOutputChannels);
+  const int produced = PullAudio(samples.data(), frames);
+  samples.resize(static_cast<std::size_t>(produced) * media::kOutputChannels);
+  return samples;
+}
+
+QImage MoviePlayer::CurrentImage() const {
+  const media::VideoFramePtr picture = player_.Picture();
+  if (!picture || picture->pixels.empty()) return QImage();
+  return QImage(picture->pixels.data(), picture->width, picture->height, picture->stride, QImage::Format_RGB32)
+      .copy();
+}
+
+QWidget* MoviePlayer::VideoSurface() const { return surface_; }
+
+bool MoviePlayer::WaitForPicture() {
+  // Right after SetPosition the new picture is a few decoded frames away; a
+  // snapshot taken then should show the new position, not the old one.
+  QElapsedTimer waited;
+  waited.start();
+  while (player_.PicturePending() && waited.elapsed() < 2000) {
+    Present(player_.Tick(), false);
+    if (player_.PicturePending()) QThread::msleep(2);
+  }
+  return player_.Picture() != nullptr;
+}
+
+bool MoviePlayer::WriteFrame(const QString& path, int format) {
+  if (!player_.IsOpen() || format < 0 || format > 4 || !WaitForPicture()) return false;
+  const media::VideoFramePtr picture = player_.Picture();
+  std::vector<std::uint8_t> rgb(static_cast<std::size_t>(picture->width) * picture->height * 3);
+  for (int y = 0; y < picture->height; ++y) {
+    const std::uint8_t* src = picture->pixels.data() + static_cast<std::size_t>(y) * picture->stride;
+    std::uint8_t* dst = rgb.data() + static_cast<std::size_t>(y) * picture->width * 3;
+    for (int x = 0; x < picture->width; ++x, src += 4, dst += 3) {
+      dst[0] = src[2];  // BGRA -> RGB
+      dst[1] = src[1];
+      dst[2] = src[0];
+    }
+  }
+  return media::WriteStill(QFile::encodeName(path).toStdString(), static_cast<media::StillFormat>(format), rgb.data(),
+                           picture->width, picture->height, picture->width * 3);
+}
+
+void MoviePlayer::SaveSnapshot(const QString& path, std::int16_t format) { WriteFrame(path, format); }
+
+bool MoviePlayer::SaveFrameBitmap(const QString& path) {
+  return WriteFrame(path, static_cast<int>(media::StillFormat::Bmp));
+}
+
+void MoviePlayer::SetFullScreen(bool on) {
+  if (on == full_screen_) return;
+  full_screen_ = on;
+  if (on) {
+    // Lift the picture out into a window of its own, covering the screen.
+    layout_->removeWidget(surface_);
+    surface_->setParent(nullptr, Qt::Window | Qt::FramelessWindowHint);
+    surface_->setFocusPolicy(Qt::StrongFocus);
+    surface_->showFullScreen();
+    surface_->activateWindow();
+    surface_->setFocus();
+  } else {
+    surface_->hide();
+    surface_->setParent(this, Qt::Widget);
+    surface_->setFocusPolicy(Qt::ClickFocus);
+    layout_->addWidget(surface_);
+    surface_->show();
+  }
+}

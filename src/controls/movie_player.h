@@ -1,0 +1,98 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QImage>
+#include <QTimer>
+#include <memory>
+#include <vector>
+
+#include "controls/movie_player_base.h"
+#include "controls/media/player.h"
+
+class MovieSurface;
+class QVBoxLayout;
+
+// The player control on the real engine. The engine never calls into Qt: a
+// precise 10 ms timer on the UI thread asks it for due pictures, the
+// position and the end of the media, and raises PositionChanged from there.
+// A closed or replaced file leaves nothing behind to report, so no event of
+// an old file can arrive late.
+//
+// PreOpenFlag is accepted and ignored: opening already reads the file's
+// streams before it returns, so there is nothing to prepare beforehand.
+class MoviePlayer : public MoviePlayerBase {
+  Q_OBJECT
+ public:
+  enum class AudioOutput {
+    Device,  // the sound card through SDL (SDL's silent dummy driver without one)
+    Pulled,  // nothing plays the sound: the owner pulls it with PullAudio()
+  };
+
+  explicit MoviePlayer(QWidget* parent = nullptr, AudioOutput output = AudioOutput::Device);
+  ~MoviePlayer() override;
+
+  double Duration() const override;
+  int Volume() const override { return volume_; }
+  void setVolume(int volume) override;
+  QString MediaFile() const override { return path_; }
+  void setMediaFile(const QString& path) override;
+  void setRate(double rate) override;
+  void setPreOpenFlag(bool flag) override { pre_open_ = flag; }
+  void Play() override;
+  void Stop() override;
+  void Pause() override;
+  void SetPosition(double seconds) override;
+  bool SaveFrameBitmap(const QString& path) override;
+  double Position() const override;
+  void SetPitch(std::int16_t semitones) override;
+  void SetTempo(std::int16_t percent) override;
+  void SaveSnapshot(const QString& path, std::int16_t format) override;
+  void SetFullScreen(bool on) override;
+  void CloseMedia() override;
+
+  // Beyond the window's contract: for status displays and tests.
+  QString ErrorText() const { return error_; }  // why the last file did not open
+  bool IsOpen() const { return player_.IsOpen(); }
+  bool IsPlaying() const { return player_.State() == media::PlayState::Playing; }
+  bool IsFullScreen() const { return full_screen_; }
+  bool HasAudio() const { return player_.HasAudio(); }
+  bool HasVideo() const { return player_.HasVideo(); }
+  int Tempo() const { return tempo_; }
+  int Pitch() const { return pitch_; }
+  double Rate() const { return rate_; }
+  // The picture on screen (a copy), and whether the one for a new position
+  // is still on its way.
+  QImage CurrentImage() const;
+  bool PicturePending() const { return player_.PicturePending(); }
+  QWidget* VideoSurface() const;
+
+  // AudioOutput::Pulled only: renders the next `frames` frames of sound
+  // (interleaved stereo float at AudioSampleRate()), waiting for the decoder
+  // as needed, then presents pictures and raises PositionChanged as real
+  // playback would at that point. Returns the frames of real sound.
+  int PullAudio(float* interleaved, int frames);
+  std::vector<float> PullAudio(int frames);
+  int AudioSampleRate() const { return player_.SampleRate(); }
+
+ private:
+  void OnTick();
+  void Present(const media::Player::TickResult& result, bool force_report);
+  void ReportPosition(double position);
+  bool WaitForPicture();
+  bool WriteFrame(const QString& path, int format);
+
+  media::Player player_;
+  QVBoxLayout* layout_ = nullptr;
+  MovieSurface* surface_ = nullptr;
+  QTimer tick_;
+  QElapsedTimer since_report_;
+
+  QString path_;
+  QString error_;
+  int volume_ = 0;
+  int tempo_ = 0;
+  int pitch_ = 0;
+  double rate_ = 1.0;
+  bool pre_open_ = false;
+  bool full_screen_ = false;
+};

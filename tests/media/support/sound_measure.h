@@ -1,0 +1,21 @@
+#pragma once
+
+// Measurements on interleaved stereo float sound, as the player renders it.
+
+#include <cstddef>
+#include <vector>
+
+namespace media_test {
+
+// Frequency of a steady tone in the left channel over [first, first+count)
+// frames, from the spacing of its rising zero crossings. 0 when silent.
+double ToneFrequency(const std::vector<float>& stereo, int sample_rate, std::size_t first, std::size_t count);
+
+// Level of the left channel over [first, first+count) frames in dB (RMS,
+// full-scale sine = -3 dB).
+double LevelDb(const std::vector<float>& stereo, std::size_t first, std::size_t count);
+
+// Number of frames from the start to the last frame that is not silent.
+std::size_t SoundingFrames(const std::vector<float>& stereo);
+
+}  // namespace media_test
