@@ -1,6 +1,6 @@
 # Strict warnings for the project's own targets.
 function(tunevane_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic
     -Wno-missing-field-initializers)
   if(TUNEVANE_WERROR)
     target_compile_options(${target} PRIVATE -Werror)

@@ -24,9 +24,11 @@ class ScriptedDialogs : public DialogPresenter {
                              const QString&) override {
     shown.append({mode, qtFilter, currentName});
     if (answers.empty()) return std::nullopt;
-    std::optional<QString> a = answers.front();
+    const bool cancelled = !answers.front().has_value();
+    const QString name = cancelled ? QString() : *answers.front();
     answers.pop_front();
-    return a;
+    if (cancelled) return std::nullopt;
+    return name;
   }
 };
 

@@ -1,0 +1,114 @@
+// The window's commands on the real engine, with the sound pulled by the
+// test: loop play, stop, the position drag, tempo and pitch as heard.
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "controls/movie_player.h"
+#include "support/clips.h"
+#include "support/fake_platform.h"
+#include "player/frm_main.h"
+
+namespace {
+
+struct RealWindow {
+  explicit RealWindow(const QString& clip) {
+    player = new MoviePlayer(nullptr, MoviePlayer::AudioOutput::Pulled);
+    window = std::make_unique<frmMain>(Edition::Tunevane, fake.platform, player);
+    QObject::connect(player, &MoviePlayerBase::PositionChanged,
+                     [this](double p, const QString&) { reports.push_back(p); });
+    window->Load(clip);
+  }
+  // Pulls `seconds` of output sound (fewer at the end of the media).
+  std::vector<float> pull(double seconds) {
+    std::vector<float> out;
+    const int rate = player->AudioSampleRate();
+    const int chunk = 1024;
+    std::vector<float> buf(chunk * 2);
+    for (int done = 0; done < seconds * rate; done += chunk) {
+      const int got = player->PullAudio(buf.data(), chunk);
+      out.insert(out.end(), buf.begin(), buf.begin() + got * 2);
+      if (got < chunk) break;
+    }
+    return out;
+  }
+  FakePlatform fake;
+  MoviePlayer* player = nullptr;
+  std::unique_ptr<frmMain> window;
+  std::vector<double> reports;
+};
+
+TEST(RealEngine, LoopPlayKeepsReturningToTheLoopBegin) {
+  const QString clip = MakeToneClip(QStringLiteral("loop.mp4"), 12);
+  ASSERT_FALSE(clip.isEmpty());
+  RealWindow r(clip);
+  ASSERT_GT(r.player->Duration(), 11.5);
+  r.window->sldBegin->setValue(2);
+  r.window->sldEnd->setValue(5);
+  r.window->PlayLoopCommand();
+  r.pull(14);  // several rounds of a three-second window
+
+  int jumps = 0;
+  double highest = 0;
+  for (size_t i = 1; i < r.reports.size(); ++i) {
+    highest = std::max(highest, r.reports[i]);
+    if (r.reports[i] < r.reports[i - 1] - 1) {
+      ++jumps;
+      EXPECT_NEAR(r.reports[i], 2.0, 0.15) << "a jump lands on the loop begin";
+    }
+  }
+  EXPECT_GE(jumps, 3);
+  EXPECT_LT(highest, 4.6) << "the jump comes at the rounded loop end";
+  EXPECT_GT(r.player->Position(), 1.9);
+  EXPECT_LT(r.player->Position(), 4.6);
+}
+
+TEST(RealEngine, StopReturnsToTheLoopBeginAndDragSeeks) {
+  const QString clip = MakeToneClip(QStringLiteral("stop.mp4"), 12);
+  ASSERT_FALSE(clip.isEmpty());
+  RealWindow r(clip);
+  r.window->sldBegin->setValue(3);
+  r.window->PlayLoopCommand();
+  r.pull(2);
+  r.window->StopCommand();
+  EXPECT_NEAR(r.player->Position(), 3.0, 0.05);
+  EXPECT_EQ(r.window->sldPosition->value(), 3);
+  EXPECT_EQ(r.window->lblPreviewTime->text().left(7), QStringLiteral("0:00:03"));
+  EXPECT_FALSE(r.window->looping);
+
+  r.window->PlayCommand();
+  Q_EMIT r.window->sldPosition->DragStarted(0);
+  r.window->sldPosition->setValue(8);
+  Q_EMIT r.window->sldPosition->DragEnded(0);
+  EXPECT_NEAR(r.player->Position(), 8.0, 0.05);
+  r.pull(0.5);
+  EXPECT_NEAR(r.player->Position(), 8.5, 0.15);
+}
+
+// The whole sound of a clip at a tempo change, measured against the clip.
+TEST(RealEngine, TempoMinus20MakesTheSoundRun125TimesAsLong) {
+  const QString clip = MakeToneClip(QStringLiteral("tempo.mp4"), 4);
+  ASSERT_FALSE(clip.isEmpty());
+  RealWindow r(clip);
+  for (int i = 0; i < 2; ++i) r.window->Tempo10DownCommand();
+  EXPECT_EQ(r.window->lblTempo->text(), QStringLiteral("80%"));
+  r.window->sldPosition->setValue(0);
+  r.player->SetPosition(0);
+  const std::vector<float> sound = r.pull(10);
+  const double seconds = static_cast<double>(sound.size() / 2) / r.player->AudioSampleRate();
+  EXPECT_NEAR(seconds, 4.0 * 1.25, 0.1);
+}
+
+TEST(RealEngine, FiveSemitonesUpSoundsAt587Hz) {
+  const QString clip = MakeToneClip(QStringLiteral("pitch.mp4"), 4);
+  ASSERT_FALSE(clip.isEmpty());
+  RealWindow r(clip);
+  for (int i = 0; i < 5; ++i) r.window->Pitch1UpSemiCommand();
+  EXPECT_EQ(r.window->lblPitchSemi->text(), QStringLiteral("5"));
+  r.pull(0.5);  // past the stretcher's start-up
+  const std::vector<float> sound = r.pull(1.0);
+  EXPECT_NEAR(ToneFrequency(sound, r.player->AudioSampleRate()), 440.0 * std::pow(2.0, 5.0 / 12.0), 3.0);
+}
+
+}  // namespace
