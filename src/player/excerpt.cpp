@@ -265,13 +265,25 @@ void SaveExcerpt(const QString& filePath, const QString& videoPath) {
   }
   // The lines go to a temporary file beside the target, which replaces the
   // target only when all of them were written: a failed save keeps the old file.
+  // Unbuffered, so a short write (a full disk, a size limit) is seen here: a
+  // buffered save file can commit a file cut short without reporting it.
   QSaveFile file(filePath);
-  if (!file.open(QIODevice::WriteOnly)) {
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
     ShowError(*window, file.errorString());
     return;
   }
   const QByteArray bytes = FormatExcerpt(CurrentFields(*window, videoPath));
-  if (file.write(bytes) != bytes.size() || !file.commit()) ShowError(*window, file.errorString());
+  for (qint64 done = 0; done < bytes.size();) {
+    const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
+    if (written <= 0) {
+      const QString error = file.errorString();
+      file.cancelWriting();
+      ShowError(*window, error);
+      return;
+    }
+    done += written;
+  }
+  if (!file.commit()) ShowError(*window, file.errorString());
 }
 
 void LoadExcerpt(const QString& filePath) {
