@@ -29,8 +29,11 @@ check_program() {
   local crop="380x260+40+90"
   local spread
   spread=$(convert "$shot1" -crop "$crop" -colorspace gray -format "%[fx:standard_deviation]" info:)
+  convert "$shot1" -crop "$crop" +repage "$out/a.png"
+  convert "$shot2" -crop "$crop" +repage "$out/b.png"
   local change
-  change=$(compare -metric AE -fuzz 5% <(convert "$shot1" -crop "$crop" png:-) <(convert "$shot2" -crop "$crop" png:-) null: 2>&1 || true)
+  change=$(compare -metric AE -fuzz 5% "$out/a.png" "$out/b.png" null: 2>&1 || true)
+  [ -n "${SMOKE_KEEP:-}" ] && cp "$shot1" "$SMOKE_KEEP-$program.png"
   python3 - "$sound" "$spread" "$change" "$program" <<'PY'
 import array, math, sys
 sound, spread, change, program = sys.argv[1], float(sys.argv[2]), float(sys.argv[3].split()[0]), sys.argv[4]
