@@ -102,8 +102,14 @@ int AudioProcessor::Pull(float* out, int frames, std::chrono::milliseconds wait)
       finished_serial_.store(serial_);
       break;
     }
-    std::optional<AudioBlock> block = blocks_->Pop(wait);
-    while (block && block->serial != serial_) block = blocks_->Pop(std::chrono::milliseconds(0));
+    // Blocks of an older segment can still trickle in right after a seek.
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    std::optional<AudioBlock> block;
+    for (;;) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      block = blocks_->Pop(std::max(left, std::chrono::milliseconds(0)));
+      if (!block || block->serial == serial_) break;
+    }
     if (!block) break;  // underrun: the rest stays silent
     if (block->end) {
       stretch_->flush();

@@ -50,3 +50,20 @@ std::size_t SoundingFrames(const std::vector<float>& stereo) {
 }
 
 }  // namespace media_test
+
+namespace media_test {
+
+std::size_t LongestQuietRun(const std::vector<float>& stereo, std::size_t first, std::size_t count,
+                            float threshold) {
+  const std::size_t end = std::min(stereo.size() / 2, first + count);
+  std::size_t longest = 0;
+  std::size_t run = 0;
+  for (std::size_t i = first; i < end; ++i) {
+    const bool quiet = std::fabs(stereo[i * 2]) <= threshold && std::fabs(stereo[i * 2 + 1]) <= threshold;
+    run = quiet ? run + 1 : 0;
+    longest = std::max(longest, run);
+  }
+  return longest;
+}
+
+}  // namespace media_test

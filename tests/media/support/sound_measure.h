@@ -19,3 +19,12 @@ double LevelDb(const std::vector<float>& stereo, std::size_t first, std::size_t 
 std::size_t SoundingFrames(const std::vector<float>& stereo);
 
 }  // namespace media_test
+
+namespace media_test {
+
+// Longest run of frames (in [first, first+count)) where both channels stay
+// within +-threshold: a dropout shows up as a long run.
+std::size_t LongestQuietRun(const std::vector<float>& stereo, std::size_t first, std::size_t count,
+                            float threshold = 1e-3f);
+
+}  // namespace media_test

@@ -1,0 +1,144 @@
+// Playing through: the end of the media, starting again, pause and stop,
+// audio-only and video-only files, and a loop jump made from the position
+// handler.
+
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "controls/movie_player.h"
+#include "media/support/media_clips.h"
+#include "media/support/player_driver.h"
+#include "media/support/sound_measure.h"
+
+namespace {
+
+using media_test::PullSeconds;
+
+std::string StepsClip() {
+  // The tone steps up 100 Hz every second: what is heard tells from where.
+  return media_test::MakeClip("steps.mp4",
+                              "-f lavfi -i testsrc2=size=176x144:rate=25 -f lavfi "
+                              "-i \"aevalsrc=0.5*sin(2*PI*(300+100*floor(t))*t):s=44100\" -t 5 -c:v libx264 "
+                              "-preset ultrafast -pix_fmt yuv420p -c:a aac -b:a 192k");
+}
+
+TEST(AudioOnly, PlaysToTheEndReportsItAndStartsOverOnPlay) {
+  const std::string path =
+      media_test::MakeClip("short-tone.mp3", "-f lavfi -i sine=frequency=440:sample_rate=44100:duration=2");
+  MoviePlayer player(nullptr, MoviePlayer::AudioOutput::Pulled);
+  player.setMediaFile(QString::fromStdString(path));
+  ASSERT_TRUE(player.HasAudio());
+  EXPECT_FALSE(player.HasVideo());
+  QSignalSpy positions(&player, &MoviePlayer::PositionChanged);
+  player.Play();
+  media_test::PullToEnd(player);
+  EXPECT_FALSE(player.IsPlaying());
+  ASSERT_FALSE(positions.isEmpty());
+  EXPECT_DOUBLE_EQ(positions.last().at(0).toDouble(), player.Duration());
+  EXPECT_DOUBLE_EQ(player.Position(), player.Duration());
+
+  player.Play();
+  EXPECT_TRUE(player.IsPlaying());
+  EXPECT_LT(player.Position(), 0.05);
+  PullSeconds(player, 0.5);
+  EXPECT_NEAR(player.Position(), 0.5, 0.05);
+}
+
+TEST(VideoOnly, RunsOnTheSystemClockToTheLastPicture) {
+  const std::string path = media_test::MakeClip(
+      "silent.mp4", "-f lavfi -i testsrc2=size=176x144:rate=25 -t 1.2 -c:v libx264 -preset ultrafast -pix_fmt yuv420p");
+  MoviePlayer player(nullptr, MoviePlayer::AudioOutput::Pulled);
+  player.setMediaFile(QString::fromStdString(path));
+  ASSERT_TRUE(player.HasVideo());
+  EXPECT_FALSE(player.HasAudio());
+  ASSERT_TRUE(media_test::WaitForPicture(player));
+  const QImage first = player.CurrentImage();
+  QSignalSpy positions(&player, &MoviePlayer::PositionChanged);
+  player.Play();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !player.IsPlaying(); }, 10000));
+  ASSERT_GE(positions.size(), 3);
+  for (qsizetype i = 1; i < positions.size(); ++i)
+    EXPECT_GE(positions[i].at(0).toDouble(), positions[i - 1].at(0).toDouble());
+  EXPECT_DOUBLE_EQ(positions.last().at(0).toDouble(), player.Duration());
+  EXPECT_NE(player.CurrentImage(), first);
+}
+
+TEST(PauseAndStop, HoldThePositionAndPlayResumesThere) {
+  MoviePlayer player(nullptr, MoviePlayer::AudioOutput::Pulled);
+  player.setMediaFile(QString::fromStdString(StepsClip()));
+  player.Play();
+  PullSeconds(player, 1.5);
+  player.Pause();
+  EXPECT_FALSE(player.IsPlaying());
+  EXPECT_NEAR(player.Position(), 1.5, 0.03);
+  const double held = player.Position();
+  std::vector<float> chunk(2 * 1024);
+  EXPECT_EQ(player.PullAudio(chunk.data(), 1024), 0);  // paused: silence
+  EXPECT_DOUBLE_EQ(player.Position(), held);
+
+  player.Play();
+  const std::vector<float> resumed = PullSeconds(player, 0.3);
+  EXPECT_NEAR(media_test::ToneFrequency(resumed, player.AudioSampleRate(), 0, resumed.size() / 2), 400.0, 6.0);
+  player.Stop();
+  const double stopped = player.Position();
+  EXPECT_NEAR(stopped, held + 0.3, 0.03);
+  player.SetPosition(4.2);
+  EXPECT_FALSE(player.IsPlaying());  // moving does not start playback
+  EXPECT_DOUBLE_EQ(player.Position(), 4.2);
+}
+
+TEST(LoopJump, FromThePositionHandlerSoundsTheLoopStartAtOnce) {
+  MoviePlayer player(nullptr, MoviePlayer::AudioOutput::Pulled);
+  player.setMediaFile(QString::fromStdString(StepsClip()));
+  const int rate = player.AudioSampleRate();
+  // Loop 1.2 .. 2.35: 400 Hz up to 2 s, 500 Hz after.
+  std::vector<float> sound;
+  std::vector<std::size_t> jumps;  // output frame where each jump begins
+  QObject::connect(&player, &MoviePlayer::PositionChanged, [&](double position, const QString&) {
+    if (position >= 2.35) {
+      player.SetPosition(1.2);
+      jumps.push_back(sound.size() / 2 + media_test::kPullChunk);  // end of the chunk being pulled
+    }
+  });
+  player.SetPosition(1.2);
+  player.Play();
+  std::vector<float> chunk(2 * media_test::kPullChunk);
+  while (jumps.size() < 3) {
+    const int n = player.PullAudio(chunk.data(), media_test::kPullChunk);
+    ASSERT_EQ(n, media_test::kPullChunk);
+    sound.insert(sound.end(), chunk.begin(), chunk.end());
+  }
+  const auto window = static_cast<std::size_t>(0.03 * rate);
+  for (std::size_t jump : jumps) {
+    if (jump + window > sound.size() / 2) continue;
+    EXPECT_NEAR(media_test::ToneFrequency(sound, rate, jump - window, window), 500.0, 12.0);
+    // Nothing of the old position after the jump: straight to 400 Hz.
+    EXPECT_NEAR(media_test::ToneFrequency(sound, rate, jump, window), 400.0, 12.0);
+    EXPECT_LT(media_test::LongestQuietRun(sound, jump - window, 2 * window, 1e-4f),
+              static_cast<std::size_t>(rate / 500));
+  }
+  EXPECT_TRUE(player.IsPlaying());
+  EXPECT_LT(player.Position(), 2.4);
+}
+
+TEST(RealTimeDevice, ReportsThePositionWhilePlayingAndOnceAtTheEnd) {
+  // SDL's output (the dummy driver under test) paces this one in real time.
+  MoviePlayer player;
+  player.setMediaFile(QString::fromStdString(media_test::MovieClip("realtime.mp4", 1.5)));
+  ASSERT_GT(player.Duration(), 1.0);
+  QSignalSpy positions(&player, &MoviePlayer::PositionChanged);
+  player.SetTempo(50);
+  player.Play();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !player.IsPlaying(); }, 15000));
+  ASSERT_GE(positions.size(), 5);
+  for (qsizetype i = 1; i < positions.size(); ++i)
+    EXPECT_GE(positions[i].at(0).toDouble(), positions[i - 1].at(0).toDouble() - 1e-9);
+  EXPECT_DOUBLE_EQ(positions.last().at(0).toDouble(), player.Duration());
+  player.CloseMedia();
+  EXPECT_EQ(player.Duration(), 0.0);
+}
+
+}  // namespace
