@@ -124,6 +124,52 @@ TEST(LoopJump, FromThePositionHandlerSoundsTheLoopStartAtOnce) {
   EXPECT_LT(player.Position(), 2.4);
 }
 
+struct Damage {
+  const char* name;
+  const char* clip;
+  double keep;  // share of the file kept (the rest cut off)
+  bool scramble;  // overwrite a stretch in the middle with garbage
+};
+
+class DamagedFile : public ::testing::TestWithParam<Damage> {};
+
+TEST_P(DamagedFile, PlaysWhatDecodesToTheEnd) {
+  const Damage d = GetParam();
+  std::string bytes;
+  {
+    std::FILE* f = std::fopen(media_test::MovieClip(d.clip, 4.0).c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    char buffer[65536];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) bytes.append(buffer, n);
+    std::fclose(f);
+  }
+  bytes.resize(static_cast<std::size_t>(bytes.size() * d.keep));
+  if (d.scramble) {
+    unsigned seed = 12345;
+    for (std::size_t i = bytes.size() / 3; i < bytes.size() / 3 + bytes.size() / 10; ++i) {
+      seed = seed * 1103515245u + 12345u;
+      bytes[i] = static_cast<char>(seed >> 16);
+    }
+  }
+  const std::string path = media_test::WriteFile(std::string("damaged-") + d.name + "-" + d.clip, bytes);
+  MoviePlayer player(nullptr, MoviePlayer::AudioOutput::Pulled);
+  player.setMediaFile(QString::fromStdString(path));
+  ASSERT_GT(player.Duration(), 0.0) << player.ErrorText().toStdString();
+  player.Play();
+  const std::vector<float> sound = media_test::PullToEnd(player, 30.0);
+  EXPECT_FALSE(player.IsPlaying());
+  EXPECT_GT(media_test::SoundingFrames(sound), static_cast<std::size_t>(player.AudioSampleRate()));
+  player.SetPosition(player.Duration() / 2);  // still seekable
+  EXPECT_TRUE(media_test::WaitForPicture(player));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DamagedFile,
+                         ::testing::Values(Damage{"CutMpg", "damage.mpg", 0.6, false},
+                                           Damage{"GarbledMpg", "damage.mpg", 1.0, true},
+                                           Damage{"GarbledAvi", "damage.avi", 1.0, true},
+                                           Damage{"CutTs", "damage.ts", 0.5, false}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
 TEST(RealTimeDevice, ReportsThePositionWhilePlayingAndOnceAtTheEnd) {
   // SDL's output (the dummy driver under test) paces this one in real time.
   MoviePlayer player;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "controls/movie_player.h"
@@ -18,6 +19,8 @@ struct SeekCase {
   const char* file;
   double seconds;
 };
+
+void PrintTo(const SeekCase& c, std::ostream* os) { *os << c.file << " at " << c.seconds << " s"; }
 
 class ExactSeek : public ::testing::TestWithParam<SeekCase> {};
 
