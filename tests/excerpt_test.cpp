@@ -348,6 +348,16 @@ TEST_F(Excerpt, UnreadableFileShowsTheSystemsDescription) {
   EXPECT_EQ(player()->take(), (QStringList{S("SetPosition 12"), S("Play")}));
 }
 
+// A line longer than any path is refused rather than split into two lines.
+TEST(ExcerptParse, OverlongLineIsRefusedWhole) {
+  const QByteArray longest(1 << 16, 'a');
+  const QByteArray rest = "\r\nTrue\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n0\r\n0\r\n0\r\n100\r\n";
+  EXPECT_EQ(modSaveLoadSettings::ParseExcerpt(longest + rest).linesRead, 12);
+  const modSaveLoadSettings::ParsedExcerpt tooLong = modSaveLoadSettings::ParseExcerpt(longest + "b" + rest);
+  EXPECT_EQ(tooLong.linesRead, 0);
+  EXPECT_EQ(tooLong.error, S("Line too long"));
+}
+
 // The conversions at the edges of each line's width, and what the reader
 // accepts beyond what the writer makes.
 struct Conversion {

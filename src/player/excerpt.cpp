@@ -64,18 +64,21 @@ class LineReader {
       error_ = QString::fromLatin1(kPastEndText);
       return std::nullopt;
     }
-    QByteArray line = in_.readLine(kMaxLineLength + 1);
+    // Room for the line end and more, whether or not readLine keeps a byte
+    // back for a terminator: a line that did not fit is refused whole rather
+    // than read as two.
+    QByteArray line = in_.readLine(kMaxLineLength + 3);
     if (line.isEmpty()) {
       error_ = in_.errorString().isEmpty() ? QString::fromLatin1(kPastEndText) : in_.errorString();
       return std::nullopt;
     }
-    if (line.endsWith('\n')) {
-      line.chop(1);
-    } else if (line.size() > kMaxLineLength) {
-      error_ = QString::fromLatin1(kTypeMismatchText);
+    const bool ended = line.endsWith('\n');
+    if (ended) line.chop(1);
+    if (line.endsWith('\r')) line.chop(1);
+    if ((!ended && !in_.atEnd()) || line.size() > kMaxLineLength) {
+      error_ = QString::fromLatin1(kLineTooLongText);
       return std::nullopt;
     }
-    if (line.endsWith('\r')) line.chop(1);
     return line;
   }
 
