@@ -3,7 +3,11 @@
 // and prints CPU seconds per hour of media and peak memory, next to the
 // same numbers for `ffmpeg -i clip -f null -`.
 //
-//   engine_bench [--clip FILE] [--minutes N] [--tempo PCT] [--pitch ST] [--rate R]
+//   engine_bench [--clip FILE] [--minutes N] [--tempo PCT] [--pitch ST] [--rate R] [--skip-late]
+//
+// Every picture is converted for display, as in real-time playback; with
+// --skip-late the engine skips pictures already late (as it does when the
+// machine falls behind), which leaves mostly decoding.
 //
 // Without --clip it makes (once) a 640x360 25 fps H.264 + stereo 44.1 kHz AAC
 // clip of N minutes (default 10) in ./bench-clips.
@@ -32,6 +36,7 @@ struct Options {
   int tempo = -25;
   int pitch = 3;
   double rate = 1.0;
+  bool skip_late = false;
 };
 
 double CpuSeconds(int who) {
@@ -92,6 +97,10 @@ std::string MakeClip(double minutes) {
 bool Parse(int argc, char** argv, Options* o) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
+    if (arg == "--skip-late") {
+      o->skip_late = true;
+      continue;
+    }
     const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
     if (!value) return false;
     if (arg == "--clip") o->clip = value;
@@ -110,7 +119,7 @@ bool Parse(int argc, char** argv, Options* o) {
 int main(int argc, char** argv) {
   Options options;
   if (!Parse(argc, argv, &options)) {
-    std::fprintf(stderr, "usage: %s [--clip FILE] [--minutes N] [--tempo PCT] [--pitch ST] [--rate R]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s [--clip FILE] [--minutes N] [--tempo PCT] [--pitch ST] [--rate R] [--skip-late]\n", argv[0]);
     return 2;
   }
   if (options.clip.empty()) options.clip = MakeClip(options.minutes);
@@ -119,10 +128,29 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  // FFmpeg first, while this process is still small: a child's peak RSS
+  // starts from its parent's size at the fork.
+  double ff_wall = 0.0;
+  double ff_cpu = 0.0;
+  long ff_peak_kb = 0;
+  {
+    rusage usage{};
+    const auto ff_wall_before = std::chrono::steady_clock::now();
+    if (!RunFfmpegDecode(options.clip, &usage)) {
+      std::fprintf(stderr, "ffmpeg failed\n");
+      return 1;
+    }
+    ff_wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - ff_wall_before).count();
+    ff_cpu = usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec +
+             usage.ru_stime.tv_usec / 1e6;
+    ff_peak_kb = usage.ru_maxrss;
+  }
+
   media::Player player(media::AudioOutput::Pulled);
   player.SetTempo(options.tempo);
   player.SetPitch(options.pitch);
   player.SetRate(options.rate);
+  player.SetSkipLatePictures(options.skip_late);
   std::string error;
   const double cpu_before = CpuSeconds(RUSAGE_SELF);
   const auto wall_before = std::chrono::steady_clock::now();
@@ -155,17 +183,8 @@ int main(int argc, char** argv) {
               wall, cpu, cpu / hours, PeakKb(RUSAGE_SELF) / 1024.0,
               static_cast<double>(frames) / player.SampleRate(), player.DroppedPictures());
   player.Close();
-
-  rusage usage{};
-  const auto ff_wall_before = std::chrono::steady_clock::now();
-  if (!RunFfmpegDecode(options.clip, &usage)) {
-    std::fprintf(stderr, "ffmpeg failed\n");
-    return 1;
-  }
-  const double ff_wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - ff_wall_before).count();
-  const double ff_cpu = usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec +
-                        usage.ru_stime.tv_usec / 1e6;
   std::printf("ffmpeg -f null: %.1f s wall, %.1f s CPU, %.0f CPU s per hour of media, peak RSS %.1f MB\n", ff_wall,
-              ff_cpu, ff_cpu / hours, usage.ru_maxrss / 1024.0);
+              ff_cpu, ff_cpu / hours, ff_peak_kb / 1024.0);
+
   return 0;
 }

@@ -78,7 +78,7 @@ bool Player::Open(const std::string& path, std::string* error) {
     s->video = std::make_unique<VideoDecoder>(
         stream, zero, s->video_packets.get(), s->pictures.get(), &s->segments,
         [demuxer](int serial) { return demuxer->SeekEarlier(serial); },
-        [this] { return presented_time_.load(); });
+        [this] { return skip_late_.load() ? presented_time_.load() : kNotPlaying; });
     if (!s->video->Open(&video_error)) {
       s->video.reset();
       s->pictures.reset();
@@ -142,6 +142,10 @@ void Player::Close() {
 double Player::Duration() const { return session_ ? session_->demuxer.Duration() : 0.0; }
 bool Player::HasAudio() const { return session_ && session_->audio; }
 bool Player::HasVideo() const { return session_ && session_->video; }
+
+long Player::DroppedPictures() const {
+  return dropped_ + (session_ && session_->video ? session_->video->Skipped() : 0);
+}
 
 double Player::Speed() const { return (1.0 + tempo_ / 100.0) * rate_; }
 

@@ -70,8 +70,12 @@ class Player {
   VideoFramePtr Picture() const { return picture_; }
   // After Open() or Seek(): the picture for the new position is not there yet.
   bool PicturePending() const { return HasVideo() && need_picture_; }
+  // Whether pictures already late by the clock are skipped before they are
+  // converted (on by default: it keeps a slow machine in time). Kept across
+  // Open().
+  void SetSkipLatePictures(bool skip) { skip_late_.store(skip); }
   // Pictures skipped because they came too late, since Open().
-  long DroppedPictures() const { return dropped_; }
+  long DroppedPictures() const;
 
   // AudioOutput::Pulled only: renders the next `frames` interleaved stereo
   // frames (waiting for the decoder when needed). Returns the frames of real
@@ -109,6 +113,7 @@ class Player {
 
   // Read by the video decoder to skip pictures already too late.
   std::atomic<double> presented_time_{0.0};
+  std::atomic<bool> skip_late_{true};
 };
 
 }  // namespace media

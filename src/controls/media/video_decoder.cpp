@@ -54,7 +54,10 @@ void VideoDecoder::OnFrame(AVFrame* frame) {
     return;
   }
   const double now = now_playing_ ? now_playing_() : std::nan("");
-  if (!std::isnan(now) && time + nominal_duration_ < now - kTooLate) return;
+  if (!std::isnan(now) && time + nominal_duration_ < now - kTooLate) {
+    ++skipped_;
+    return;
+  }
   Present(frame, time);
 }
 

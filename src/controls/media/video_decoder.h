@@ -4,6 +4,7 @@
 // queue the presenter takes from. After a seek it decodes forward from the
 // keyframe and hands over first the picture showing at the exact target.
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -35,6 +36,9 @@ class VideoDecoder : public DecoderThread {
                std::function<bool(int)> seek_earlier, std::function<double()> now_playing);
   ~VideoDecoder() override;
 
+  // Pictures decoded but never converted because they were already late.
+  long Skipped() const { return skipped_.load(); }
+
  private:
   void OnStart() override;
   void OnFrame(AVFrame* frame) override;
@@ -53,6 +57,7 @@ class VideoDecoder : public DecoderThread {
   FramePtr held_;         // latest picture ending before the target
   double held_time_ = 0.0;
   double last_time_ = 0.0;
+  std::atomic<long> skipped_{0};
 };
 
 }  // namespace media
