@@ -21,7 +21,7 @@ ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
 
 if [ -x scripts/fuzz.sh ]; then
   echo "== fuzz the excerpt reader"
-  FUZZ_SECONDS="${FUZZ_SECONDS:-60}" bash scripts/fuzz.sh
+  bash scripts/fuzz.sh "${FUZZ_SECONDS:-60}"
 fi
 
 echo "== the real program under Xvfb"
