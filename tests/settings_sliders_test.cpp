@@ -8,12 +8,6 @@ namespace {
 
 using Cmd = void (frmMain::*)();
 
-QStringList Q(std::initializer_list<const char*> lines) {
-  QStringList out;
-  for (const char* l : lines) out << QString::fromUtf8(l);
-  return out;
-}
-
 TEST(PitchSliders, GradualStepWhileSemitonesAreSet) {
   WindowHarness h;
   auto* w = h.window.get();

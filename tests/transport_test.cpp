@@ -5,12 +5,6 @@
 
 namespace {
 
-QStringList Q(std::initializer_list<const char*> lines) {
-  QStringList out;
-  for (const char* l : lines) out << QString::fromUtf8(l);
-  return out;
-}
-
 TEST(OpenCommand, SetsUpTheTimeSlidersAndPlays) {
   WindowHarness h;
   h.player->durations[QStringLiteral("/v/etude.mp4")] = 59.5;

@@ -8,6 +8,13 @@
 #include "support/fake_movie_player.h"
 #include "support/fake_platform.h"
 
+// A list of recorded player calls, written as text lines.
+inline QStringList Q(std::initializer_list<const char*> lines) {
+  QStringList out;
+  for (const char* l : lines) out << QString::fromUtf8(l);
+  return out;
+}
+
 // A main window of either edition wired to a recording player and scripted
 // platform services.
 struct WindowHarness {

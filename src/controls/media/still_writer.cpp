@@ -1,5 +1,7 @@
 #include "controls/media/still_writer.h"
 
+#include "controls/media/ffmpeg_util.h"
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -26,15 +28,6 @@ extern "C" {
 namespace media {
 namespace {
 
-struct CodecContextDeleter {
-  void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
-};
-struct FrameDeleter {
-  void operator()(AVFrame* f) const { av_frame_free(&f); }
-};
-struct PacketDeleter {
-  void operator()(AVPacket* p) const { av_packet_free(&p); }
-};
 struct DictDeleter {
   void operator()(AVDictionary* d) const { av_dict_free(&d); }
 };
@@ -76,9 +69,9 @@ bool Encode(const EncoderSetup& setup, const Picture& pic, const FrameFiller& fi
   const AVCodec* codec = avcodec_find_encoder(setup.codec);
   if (!codec) return Fail(error, std::string("this FFmpeg build has no ") + setup.name + " encoder");
 
-  std::unique_ptr<AVCodecContext, CodecContextDeleter> ctx(avcodec_alloc_context3(codec));
-  std::unique_ptr<AVFrame, FrameDeleter> frame(av_frame_alloc());
-  std::unique_ptr<AVPacket, PacketDeleter> packet(av_packet_alloc());
+  CodecContextPtr ctx(avcodec_alloc_context3(codec));
+  FramePtr frame(av_frame_alloc());
+  PacketPtr packet(av_packet_alloc());
   if (!ctx || !frame || !packet) return Fail(error, "out of memory");
 
   ctx->width = pic.width;
