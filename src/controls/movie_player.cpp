@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QScreen>
 #include <QThread>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -187,6 +188,9 @@ void MoviePlayer::SetFullScreen(bool on) {
     layout_->removeWidget(surface_);
     surface_->setParent(nullptr, Qt::Window | Qt::FramelessWindowHint);
     surface_->setFocusPolicy(Qt::StrongFocus);
+    // Cover the screen the player is on ourselves as well: without a window
+    // manager the full-screen request alone leaves the window at its old size.
+    if (QScreen* screen = this->screen()) surface_->setGeometry(screen->geometry());
     surface_->showFullScreen();
     surface_->activateWindow();
     surface_->setFocus();
