@@ -94,16 +94,18 @@ TEST(LoopJump, FromThePositionHandlerSoundsTheLoopStartAtOnce) {
   MoviePlayer player(nullptr, MoviePlayer::AudioOutput::Pulled);
   player.setMediaFile(QString::fromStdString(StepsClip()));
   const int rate = player.AudioSampleRate();
-  // Loop 1.2 .. 2.35: 400 Hz up to 2 s, 500 Hz after.
+  // Loop 1.2 .. 2.35: 400 Hz up to 2 s, 500 Hz after. The loop begins a
+  // quarter period in, at a crest, so a jump cannot land on a quiet point.
+  const double begin = 1.2 + 1.0 / 1600;
   std::vector<float> sound;
   std::vector<std::size_t> jumps;  // output frame where each jump begins
   QObject::connect(&player, &MoviePlayer::PositionChanged, [&](double position, const QString&) {
     if (position >= 2.35) {
-      player.SetPosition(1.2);
+      player.SetPosition(begin);
       jumps.push_back(sound.size() / 2 + media_test::kPullChunk);  // end of the chunk being pulled
     }
   });
-  player.SetPosition(1.2);
+  player.SetPosition(begin);
   player.Play();
   std::vector<float> chunk(2 * media_test::kPullChunk);
   while (jumps.size() < 3) {
@@ -112,7 +114,11 @@ TEST(LoopJump, FromThePositionHandlerSoundsTheLoopStartAtOnce) {
     sound.insert(sound.end(), chunk.begin(), chunk.end());
   }
   const auto window = static_cast<std::size_t>(0.03 * rate);
+  // The 500 Hz tone's own largest step, away from any jump.
+  const float steady = media_test::LargestStep(sound, static_cast<std::size_t>(0.9 * rate), window);
   for (std::size_t jump : jumps) {
+    // A jump between two points of the wave must not click.
+    EXPECT_LT(media_test::LargestStep(sound, jump - window, 2 * window), 1.3f * steady);
     if (jump + window > sound.size() / 2) continue;
     EXPECT_NEAR(media_test::ToneFrequency(sound, rate, jump - window, window), 500.0, 12.0);
     // Nothing of the old position after the jump: straight to 400 Hz.

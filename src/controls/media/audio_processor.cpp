@@ -18,7 +18,9 @@ float GainOf(int hundredths_db) {
 }  // namespace
 
 AudioProcessor::AudioProcessor(int sample_rate)
-    : sample_rate_(sample_rate), stretch_(std::make_unique<soundtouch::SoundTouch>()) {
+    : sample_rate_(sample_rate),
+      fade_length_(std::max(1, sample_rate / 200)),  // 5 ms
+      stretch_(std::make_unique<soundtouch::SoundTouch>()) {
   stretch_->setSampleRate(static_cast<unsigned>(sample_rate));
   stretch_->setChannels(kOutputChannels);
   stretch_->setRateChange(0);
@@ -58,6 +60,7 @@ void AudioProcessor::ResetSegment(const Segment& segment) {
   media_ = segment.target;
   started_ = false;
   input_done_ = false;
+  StartFade();
   const int serial = serial_;
   blocks_->DropIf([serial](const AudioBlock& b) { return b.serial != serial; });
   std::lock_guard clock_lock(clock_mu_);
@@ -82,6 +85,39 @@ void AudioProcessor::ApplySettings() {
 int AudioProcessor::Pull(float* out, int frames, std::chrono::milliseconds wait) {
   std::fill(out, out + static_cast<std::size_t>(frames) * kOutputChannels, 0.0f);
   std::lock_guard lock(mu_);
+  const int produced = Produce(out, frames, wait);
+  Declick(out, frames, produced);
+  return produced;
+}
+
+void AudioProcessor::StartFade() {
+  fade_from_[0] = last_[0];
+  fade_from_[1] = last_[1];
+  fade_left_ = fade_length_;
+}
+
+void AudioProcessor::Declick(float* out, int frames, int produced) {
+  // A jump, a pause or an underrun would otherwise step from wherever the
+  // wave stood straight to another value: an audible click. Blend from the
+  // last value sent over a few milliseconds instead. Nothing of the old
+  // sound is played, only its last sample held and faded.
+  for (int i = 0; i < frames; ++i) {
+    const bool silent = i >= produced;
+    if (silent != silent_ && fade_left_ == 0) StartFade();
+    silent_ = silent;
+    float* frame = out + static_cast<std::size_t>(i) * kOutputChannels;
+    if (fade_left_ > 0) {
+      const float w = static_cast<float>(fade_left_) / static_cast<float>(fade_length_);
+      frame[0] = frame[0] * (1.0f - w) + fade_from_[0] * w;
+      frame[1] = frame[1] * (1.0f - w) + fade_from_[1] * w;
+      --fade_left_;
+    }
+    last_[0] = frame[0];
+    last_[1] = frame[1];
+  }
+}
+
+int AudioProcessor::Produce(float* out, int frames, std::chrono::milliseconds wait) {
   if (!blocks_) return 0;
   const Segment segment = segments_->Current();
   if (segment.serial != serial_) ResetSegment(segment);

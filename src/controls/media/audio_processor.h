@@ -64,10 +64,14 @@ class AudioProcessor {
   bool Finished(int serial) const { return finished_serial_.load() == serial; }
 
  private:
+  int Produce(float* out, int frames, std::chrono::milliseconds wait);
+  void Declick(float* out, int frames, int produced);
+  void StartFade();
   void ResetSegment(const Segment& segment);
   void ApplySettings();
 
   const int sample_rate_;
+  const int fade_length_;  // frames
   std::atomic<int> tempo_{0};
   std::atomic<int> pitch_{0};
   std::atomic<double> rate_{1.0};
@@ -90,6 +94,11 @@ class AudioProcessor {
   double media_ = 0.0;  // media time of the next frame produced
   bool started_ = false;
   bool input_done_ = false;
+  // De-clicking at jumps and between sound and silence.
+  float last_[2] = {0.0f, 0.0f};  // the last frame sent
+  float fade_from_[2] = {0.0f, 0.0f};
+  int fade_left_ = 0;
+  bool silent_ = true;
 
   mutable std::mutex clock_mu_;
   AudioClockSample clock_;  // guarded by clock_mu_

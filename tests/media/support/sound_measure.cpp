@@ -66,4 +66,12 @@ std::size_t LongestQuietRun(const std::vector<float>& stereo, std::size_t first,
   return longest;
 }
 
+float LargestStep(const std::vector<float>& stereo, std::size_t first, std::size_t count) {
+  float largest = 0.0f;
+  const std::size_t frames = stereo.size() / 2;
+  for (std::size_t i = std::max<std::size_t>(first, 1); i < std::min(frames, first + count); ++i)
+    largest = std::max(largest, std::abs(stereo[2 * i] - stereo[2 * (i - 1)]));
+  return largest;
+}
+
 }  // namespace media_test

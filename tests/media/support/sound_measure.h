@@ -15,6 +15,10 @@ double ToneFrequency(const std::vector<float>& stereo, int sample_rate, std::siz
 // full-scale sine = -3 dB).
 double LevelDb(const std::vector<float>& stereo, std::size_t first, std::size_t count);
 
+// Largest change between two neighbouring frames of the left channel over
+// [first, first+count): a click shows up as a step far above the tone's own.
+float LargestStep(const std::vector<float>& stereo, std::size_t first, std::size_t count);
+
 // Number of frames from the start to the last frame that is not silent.
 std::size_t SoundingFrames(const std::vector<float>& stereo);
 
