@@ -6,7 +6,8 @@
 #include <memory>
 
 #include "controls/movie_player.h"
-#include "support/clips.h"
+#include "media/support/media_clips.h"
+#include "media/support/sound_measure.h"
 #include "support/fake_platform.h"
 #include "player/frm_main.h"
 
@@ -40,7 +41,7 @@ struct RealWindow {
 };
 
 TEST(RealEngine, LoopPlayKeepsReturningToTheLoopBegin) {
-  const QString clip = MakeToneClip(QStringLiteral("loop.mp4"), 12);
+  const QString clip = QString::fromStdString(media_test::MovieClip("loop.mp4", 12));
   ASSERT_FALSE(clip.isEmpty());
   RealWindow r(clip);
   ASSERT_GT(r.player->Duration(), 11.5);
@@ -65,7 +66,7 @@ TEST(RealEngine, LoopPlayKeepsReturningToTheLoopBegin) {
 }
 
 TEST(RealEngine, StopReturnsToTheLoopBeginAndDragSeeks) {
-  const QString clip = MakeToneClip(QStringLiteral("stop.mp4"), 12);
+  const QString clip = QString::fromStdString(media_test::MovieClip("stop.mp4", 12));
   ASSERT_FALSE(clip.isEmpty());
   RealWindow r(clip);
   r.window->sldBegin->setValue(3);
@@ -88,7 +89,7 @@ TEST(RealEngine, StopReturnsToTheLoopBeginAndDragSeeks) {
 
 // The whole sound of a clip at a tempo change, measured against the clip.
 TEST(RealEngine, TempoMinus20MakesTheSoundRun125TimesAsLong) {
-  const QString clip = MakeToneClip(QStringLiteral("tempo.mp4"), 4);
+  const QString clip = QString::fromStdString(media_test::MovieClip("tempo.mp4", 4));
   ASSERT_FALSE(clip.isEmpty());
   RealWindow r(clip);
   for (int i = 0; i < 2; ++i) r.window->Tempo10DownCommand();
@@ -101,14 +102,15 @@ TEST(RealEngine, TempoMinus20MakesTheSoundRun125TimesAsLong) {
 }
 
 TEST(RealEngine, FiveSemitonesUpSoundsAt587Hz) {
-  const QString clip = MakeToneClip(QStringLiteral("pitch.mp4"), 4);
+  const QString clip = QString::fromStdString(media_test::MovieClip("pitch.mp4", 4));
   ASSERT_FALSE(clip.isEmpty());
   RealWindow r(clip);
   for (int i = 0; i < 5; ++i) r.window->Pitch1UpSemiCommand();
   EXPECT_EQ(r.window->lblPitchSemi->text(), QStringLiteral("5"));
   r.pull(0.5);  // past the stretcher's start-up
   const std::vector<float> sound = r.pull(1.0);
-  EXPECT_NEAR(ToneFrequency(sound, r.player->AudioSampleRate()), 440.0 * std::pow(2.0, 5.0 / 12.0), 3.0);
+  EXPECT_NEAR(media_test::ToneFrequency(sound, r.player->AudioSampleRate(), 0, sound.size() / 2),
+              440.0 * std::pow(2.0, 5.0 / 12.0), 3.0);
 }
 
 }  // namespace
