@@ -40,12 +40,12 @@ const ButtonRow kButtons[] = {
     {"tlbCmdPlayLoop", 3345, 480, 300, 345, "Play loop (Alt+L)", &frmMain::PlayLoopCommand, ButtonRow::Toolbar},
     {"tlbCmdPlay", 3690, 480, 300, 345, "Play (Alt+P)", &frmMain::PlayCommand, ButtonRow::Toolbar},
     {"tlbCmdResize", 4035, 480, 300, 345, "Full screen (Alt+Tab)", &frmMain::FullScreenCommand, ButtonRow::Toolbar},
-    {"tlbCmdSnapshot", 4380, 480, 300, 345, "Snapshot (Alt+S)", nullptr, ButtonRow::Toolbar},
-    {"tlbCmdSnapshotFolder", 4725, 480, 300, 345, "Choose snapshot location and format", nullptr, ButtonRow::Toolbar},
-    {"cmdKeyCalc", 5070, 480, 300, 345, "Transpose calculator", nullptr, ButtonRow::Toolbar},
-    {"cmdMovieSpeedCalc", 5415, 480, 300, 345, "Movie duration calculator", nullptr, ButtonRow::Toolbar},
-    {"cmdHelp", 5760, 480, 300, 330, "Help", nullptr, ButtonRow::Toolbar},
-    {"cmdAbout", 6105, 480, 300, 330, "Help", nullptr, ButtonRow::Toolbar},
+    {"tlbCmdSnapshot", 4380, 480, 300, 345, "Snapshot (Alt+S)", &frmMain::SnapshotCommand, ButtonRow::Toolbar},
+    {"tlbCmdSnapshotFolder", 4725, 480, 300, 345, "Choose snapshot location and format", &frmMain::SnapshotFolderCommand, ButtonRow::Toolbar},
+    {"cmdKeyCalc", 5070, 480, 300, 345, "Transpose calculator", &frmMain::KeyCalcCommand, ButtonRow::Toolbar},
+    {"cmdMovieSpeedCalc", 5415, 480, 300, 345, "Movie duration calculator", &frmMain::MovieSpeedCalcCommand, ButtonRow::Toolbar},
+    {"cmdHelp", 5760, 480, 300, 330, "Help", &frmMain::HelpCommand, ButtonRow::Toolbar},
+    {"cmdAbout", 6105, 480, 300, 330, "Help", &frmMain::AboutCommand, ButtonRow::Toolbar},
     // top right and volume
     {"cmdHalvorsk", 8010, 105, 1515, 375, "Visit Halvorsk web site", nullptr, ButtonRow::Other},
     {"cmdGainDown", 3195, 5685, 180, 240, "", &frmMain::cmdGainDown_Click, ButtonRow::Other},
@@ -60,7 +60,7 @@ const ButtonRow kButtons[] = {
     {"cmdFForward", 3990, 7695, 600, 645, "5 SECONDS FORWARD (ALT+RIGHT ARROW)", &frmMain::FForwardCommand, ButtonRow::Large},
     {"cmdPlayLoop", 4620, 7695, 600, 645, "PLAY LOOP (ALT+L)", &frmMain::PlayLoopCommand, ButtonRow::Large},
     {"cmdPlay", 5265, 7695, 600, 645, "PLAY (ALT+P)", &frmMain::PlayCommand, ButtonRow::Large},
-    {"cmdSnapshot", 5895, 7695, 600, 645, "SNAPSHOT (ALT+S)", nullptr, ButtonRow::Large},
+    {"cmdSnapshot", 5895, 7695, 600, 645, "SNAPSHOT (ALT+S)", &frmMain::SnapshotCommand, ButtonRow::Large},
     // mark column
     {"cmdAddMark", 6690, 6090, 330, 330, "Add mark (F5)", &frmMain::AddMarkCommand, ButtonRow::Mark},
     {"cmdDeleteMark", 6690, 6600, 330, 330, "Remove selected mark", &frmMain::cmdDeleteMark_Click, ButtonRow::Mark},
@@ -113,7 +113,7 @@ const HotkeyRow kHotkeys[] = {
     {"htkFullScreen", 13, true, false, false, &frmMain::FullScreenCommand},
     {"htkPlay", 80, true, false, false, &frmMain::PlayCommand},
     {"htkPlayLoop", 76, true, false, false, &frmMain::PlayLoopCommand},
-    {"htkSnapshot", 83, true, false, false, nullptr},
+    {"htkSnapshot", 83, true, false, false, &frmMain::SnapshotCommand},
     {"htkOctaveUp", 38, false, false, true, &frmMain::Pitch12UpSemiCommand},
     {"htkOctaveDown", 40, false, false, true, &frmMain::Pitch12DownSemiCommand},
     {"htkSemitoneUp", 38, false, false, false, &frmMain::Pitch1UpSemiCommand},
@@ -229,6 +229,7 @@ void frmMain::buildLayout() {
 
   if (classic) {
     setMenuBar(new QMenuBar(this));
+    BuildClassicMenu();
   } else {
     SmartMenuXP1 = new QMenuBar(canvas_);
     SmartMenuXP1->setObjectName(QStringLiteral("SmartMenuXP1"));
@@ -331,6 +332,9 @@ void frmMain::buildLayout() {
 }
 
 void frmMain::bindControls() {
+  // The web-site button does something in Tunevane only.
+  if (edition_ == Edition::Tunevane)
+    connect(button(QStringLiteral("cmdHalvorsk")), &PictureButton::Click, this, &frmMain::WebSiteCommand);
   for (const ButtonRow& row : kButtons) {
     if (!row.click) continue;
     const Command cmd = row.click;
@@ -369,8 +373,8 @@ void frmMain::setUpTimeSliders() {
 }
 
 void frmMain::Load(const QString& commandLine) {
-  // The menu of the menu bar control is built here (Tunevane only).
-  // The snapshot folder and format are read from the settings here.
+  if (edition_ == Edition::Tunevane) BuildMenu();
+  ReadSnapshotSettings();
 
   if (commandLine.isEmpty()) return;
   QString path = commandLine;

@@ -111,6 +111,26 @@ class frmMain : public QMainWindow {
   void SaveExcerptCommand();
   void LoadExcerptCommand();
 
+  // --- snapshots (src/snapshots/)
+  void SnapshotCommand();
+  void SnapshotFolderCommand();
+  // Start-up: the snapshot folder and format from the settings.
+  void ReadSnapshotSettings();
+
+  // --- calculators (src/calculators/)
+  void KeyCalcCommand();
+  void MovieSpeedCalcCommand();
+
+  // --- help, web page and about box (help.cpp)
+  void HelpCommand();
+  void WebSiteCommand();
+  void AboutCommand();
+
+  // --- menus: the menu bar control's items (Tunevane, menu_bar_control.cpp)
+  // and the standard menu bar (TunevaneClassic, menu_classic.cpp)
+  void BuildMenu();
+  void BuildClassicMenu();
+
   // --- state
   bool looping = false;      // loop play is on
   bool paused = false;       // the pause toggle of PauseCommand

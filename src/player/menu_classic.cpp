@@ -1,0 +1,4 @@
+// TunevaneClassic's standard menu bar.
+#include "player/frm_main.h"
+
+void frmMain::BuildClassicMenu() {}
