@@ -492,6 +492,12 @@ const QHash<QString, Entry>& Table() {
     add({u"cmdDeleteMark"}, DrawDeleteMark);
     add({u"cmdClearMark"}, DrawClearMark);
     add({u"cmdResetAll"}, DrawResetAll);
+    // The duration calculator's figure steps and its reset.
+    add({u"cmdHourUp", u"cmdMinuteUp", u"cmdSecondUp"}, DrawSingleUp, kStep);
+    add({u"cmdHourDown", u"cmdMinuteDown", u"cmdSecondDown"}, DrawSingleDown, kStep);
+    add({u"cmd10MinuteUp", u"cmd10SecondUp"}, DrawDoubleUp, kStep);
+    add({u"cmd10MinuteDown", u"cmd10SecondDown"}, DrawDoubleDown, kStep);
+    add({u"cmdReset"}, DrawResetAll);
     return t;
   }();
   return table;

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QFont>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+class PictureButton;
+class QLabel;
+
+// What the two calculator windows share: design units, fonts, controls placed
+// in twips, and the one-window-per-run rule.
+namespace calculators {
+
+// Twips to pixels the way the main window converts them, so the calculators
+// scale with it on any screen.
+int Tw(int twips);
+
+// The designed face first, then faces a Linux desktop has.
+QFont DesignFont(const QString& family, double points, bool bold = false);
+
+// A fixed-size top-level window with a title bar and a close box only. The
+// size is the outer size of the design, in twips.
+void SetUpCalculatorWindow(QWidget* window, const QString& caption, int outerWidth, int outerHeight);
+
+QLabel* AddLabel(QWidget* parent, const QString& name, const QString& caption, int left, int top, int width,
+                 int height, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop);
+// A picture button drawn by its name (the small step and reset buttons).
+PictureButton* AddPictureButton(QWidget* parent, const QString& name, int left, int top, int width, int height,
+                                const QString& tip);
+// A picture button whose picture is its caption.
+PictureButton* AddCaptionButton(QWidget* parent, const QString& name, const QString& caption, int left, int top,
+                                int width, int height);
+
+void CentreOnScreen(QWidget* window);
+void BringForward(QWidget* window);
+
+// Shows the one window of its kind: an open window only comes forward; a
+// closed one is replaced by a fresh window whose Load runs before it shows.
+// The window has no owner, yet it never outlives the main window that opened it.
+template <class W>
+W* ShowSingleInstance(QPointer<W>& slot, QObject* mainWindow) {
+  if (slot && slot->isVisible()) {
+    BringForward(slot);
+    return slot;
+  }
+  // A window closed a moment ago may still wait for its deferred deletion.
+  if (slot) slot->deleteLater();
+  W* window = new W();
+  slot = window;
+  if (mainWindow) QObject::connect(mainWindow, &QObject::destroyed, window, [window] { delete window; });
+  window->Load();
+  CentreOnScreen(window);
+  window->show();
+  BringForward(window);
+  return window;
+}
+
+}  // namespace calculators
