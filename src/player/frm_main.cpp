@@ -231,9 +231,8 @@ void frmMain::buildLayout() {
     setMenuBar(new QMenuBar(this));
     BuildClassicMenu();
   } else {
-    SmartMenuXP1 = new QMenuBar(canvas_);
+    SmartMenuXP1 = new SmartMenu(canvas_);
     SmartMenuXP1->setObjectName(QStringLiteral("SmartMenuXP1"));
-    SmartMenuXP1->setNativeMenuBar(false);
     SmartMenuXP1->setFont(DesignFont());
     SmartMenuXP1->setGeometry(0, Tw(-30), Tw(855), Tw(375));
   }

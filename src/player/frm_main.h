@@ -9,6 +9,7 @@
 
 #include "controls/movie_player_base.h"
 #include "controls/picture_button.h"
+#include "controls/smart_menu.h"
 #include "controls/time_slider.h"
 #include "controls/value_slider.h"
 #include "platform/platform.h"
@@ -138,7 +139,8 @@ class frmMain : public QMainWindow {
 
   // --- controls
   MoviePlayerBase* MoviePlayer = nullptr;
-  QMenuBar* SmartMenuXP1 = nullptr;  // Tunevane only
+  SmartMenu* SmartMenuXP1 = nullptr;  // Tunevane only
+  void SmartMenuXP1_ItemClicked(int id);
   TimeSlider* sldPosition = nullptr;
   TimeSlider* sldBegin = nullptr;
   TimeSlider* sldEnd = nullptr;

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QHash>
+#include <QKeySequence>
+#include <QList>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QString>
+
+class QAction;
+class QMenu;
+
+// A menu bar whose entries are added one by one with a parent key, a key, a
+// type, a caption, a picture and a shortcut; every entry gets an id, and a
+// chosen entry is reported by id only (ItemClicked), so the owner looks its
+// key up in the collection.
+//
+// Shortcuts: a key that some other shortcut of the program already owns (the
+// hotkey controls) is shown as text beside the caption and never registered,
+// because two owners of one key make Qt fire neither. A key nobody owns is
+// registered on the item and really chooses it.
+class SmartMenu : public QMenuBar {
+  Q_OBJECT
+ public:
+  enum ItemType { TypeNormal = 0, TypeCommand = 1, TypeSeparator = 3 };
+  // Bits of the shift mask.
+  enum ShiftMask { MaskShift = 1, MaskCtrl = 2, MaskAlt = 4 };
+
+  struct Item {
+    int id = 0;
+    QString parentKey;  // empty for a top-level menu
+    QString key;        // empty for a separator
+    int type = TypeNormal;
+    QString caption;
+    int shiftMask = 0;
+    int keyCode = 0;       // virtual-key code; 0 = no shortcut
+    bool liveShortcut = false;  // registered with Qt, not only shown
+    QAction* action = nullptr;
+  };
+
+  explicit SmartMenu(QWidget* parent = nullptr);
+
+  // Adds an entry after the earlier entries of the same parent; an empty
+  // parentKey makes a top-level menu. Gives the new entry's id, or 0 when the
+  // parent is unknown (the entry is then not added).
+  int Add(const QString& parentKey, const QString& key, int type, const QString& caption, const QPixmap& picture,
+          int shiftMask, int keyCode);
+
+  // The key of the entry with this id; empty for an unknown id or a separator.
+  QString Key(int id) const;
+  // The entries in the order they were added.
+  const QList<Item>& Items() const { return items_; }
+  // The entry with this key, or nullptr.
+  const Item* Find(const QString& key) const;
+
+  // "Ctrl+L", "Alt+Enter", "Page Up", ...; empty for no shortcut.
+  static QString ShortcutText(int shiftMask, int keyCode);
+  // The key sequence of a shift mask and virtual-key code; empty when the code is unknown.
+  static QKeySequence Sequence(int shiftMask, int keyCode);
+
+ Q_SIGNALS:
+  void ItemClicked(int id);
+
+ protected:
+  void changeEvent(QEvent* event) override;
+
+ private:
+  bool keyOwnedElsewhere(const QKeySequence& sequence) const;
+  void fitWidth();
+
+  QList<Item> items_;
+  QHash<QString, QMenu*> menus_;
+};

@@ -1,0 +1,112 @@
+#include "player/frm_about.h"
+
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QScreen>
+#include <cmath>
+
+namespace {
+
+QFont AboutFont() {
+  QFont f(QStringLiteral("MS Sans Serif"));
+  f.setPointSizeF(9.75);
+  f.setBold(true);
+  return f;
+}
+
+}  // namespace
+
+QStringList frmAbout::SysInfoCandidates() {
+  return {
+      QStringLiteral("/usr/bin/hardinfo"),
+      QStringLiteral("/usr/bin/hardinfo2"),
+      QStringLiteral("/usr/bin/gnome-system-monitor"),
+      QStringLiteral("/usr/bin/ksysguard"),
+      QStringLiteral("/usr/bin/plasma-systemmonitor"),
+      QStringLiteral("/usr/bin/mate-system-monitor"),
+      QStringLiteral("/usr/bin/xfce4-taskmanager"),
+      QStringLiteral("/usr/bin/lxtask"),
+  };
+}
+
+frmAbout::frmAbout(Platform& platform, const QString& appTitle, QWidget* parent)
+    : QDialog(parent,
+              Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      sysInfoCandidates(SysInfoCandidates()),
+      startProgram([](const QString& program) { return QProcess::startDetached(program, QStringList()); }),
+      platform_(platform),
+      appTitle_(appTitle) {
+  setObjectName(QStringLiteral("frmAbout"));
+  setModal(true);
+  setFixedSize(Tw(5730), Tw(1710));
+
+  auto place = [this](QWidget* w, const char* name, int left, int top, int width, int height) {
+    w->setObjectName(QLatin1String(name));
+    w->setGeometry(Tw(left), Tw(top), Tw(width), Tw(height));
+  };
+  lblTitle = new QLabel(this);
+  place(lblTitle, "lblTitle", 30, 75, 3885, 270);
+  lblVersion = new QLabel(this);
+  place(lblVersion, "lblVersion", 30, 750, 3885, 225);
+  Label2 = new QLabel(QStringLiteral("Made by Halvorsk for musicians who practise with recordings."), this);
+  place(Label2, "Label2", 30, 1380, 5265, 300);
+  for (QLabel* l : {lblTitle, lblVersion, Label2}) l->setFont(AboutFont());
+  QPalette black = lblTitle->palette();
+  black.setColor(QPalette::WindowText, Qt::black);
+  for (QLabel* l : {lblTitle, lblVersion}) {
+    l->setPalette(black);
+    l->setAutoFillBackground(false);
+  }
+
+  cmdOK = new QPushButton(QStringLiteral("OK"), this);
+  place(cmdOK, "cmdOK", 4350, 90, 1260, 345);
+  cmdOK->setDefault(true);
+  cmdOK->setAutoDefault(true);
+  cmdSysInfo = new QPushButton(QStringLiteral("&System Info..."), this);
+  place(cmdSysInfo, "cmdSysInfo", 4350, 540, 1245, 345);
+  cmdSysInfo->setAutoDefault(false);
+
+  connect(cmdOK, &QPushButton::clicked, this, &frmAbout::cmdOK_Click);
+  connect(cmdSysInfo, &QPushButton::clicked, this, &frmAbout::cmdSysInfo_Click);
+}
+
+int frmAbout::Tw(int twips) const {
+  const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+  const double dpi = s ? s->logicalDotsPerInchX() : 96.0;
+  return static_cast<int>(std::lround(twips * dpi / 1440.0));
+}
+
+void frmAbout::Load() {
+  setWindowTitle(QStringLiteral("About ") + appTitle_);
+  lblVersion->setText(QStringLiteral("Version %1.%2.%3").arg(kVersionMajor).arg(kVersionMinor).arg(kVersionRevision));
+  lblTitle->setText(appTitle_);
+}
+
+void frmAbout::showEvent(QShowEvent* event) {
+  Load();
+  if (const QScreen* s = screen()) {
+    QRect frame = frameGeometry();
+    frame.moveCenter(s->availableGeometry().center());
+    move(frame.topLeft());
+  }
+  QDialog::showEvent(event);
+}
+
+void frmAbout::cmdOK_Click() { accept(); }
+
+void frmAbout::cmdSysInfo_Click() { StartSysInfo(); }
+
+void frmAbout::StartSysInfo() {
+  for (const QString& candidate : std::as_const(sysInfoCandidates)) {
+    const QFileInfo info(candidate);
+    // Only an absolute path to an executable file: nothing is looked up on PATH.
+    if (!info.isAbsolute() || !info.isFile() || !info.isExecutable()) continue;
+    if (startProgram && startProgram(info.absoluteFilePath())) return;
+    break;  // found but would not start: report it rather than try another tool
+  }
+  platform_.messages.Show(QStringLiteral("System Information Is Unavailable At This Time"), MsgIcon::Information,
+                          appTitle_);
+}
