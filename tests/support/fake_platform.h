@@ -16,13 +16,15 @@ class ScriptedDialogs : public DialogPresenter {
     DialogMode mode;
     QString filter;
     QString currentName;
+    QString title;
+    QString initDir;
   };
   std::deque<std::optional<QString>> answers;
   QList<Shown> shown;
 
-  std::optional<QString> Ask(DialogMode mode, const QString& qtFilter, const QString& currentName, const QString&,
-                             const QString&) override {
-    shown.append({mode, qtFilter, currentName});
+  std::optional<QString> Ask(DialogMode mode, const QString& qtFilter, const QString& currentName,
+                             const QString& title, const QString& initDir) override {
+    shown.append({mode, qtFilter, currentName, title, initDir});
     if (answers.empty()) return std::nullopt;
     const bool cancelled = !answers.front().has_value();
     const QString name = cancelled ? QString() : *answers.front();
@@ -56,10 +58,31 @@ class RecordingShell : public Shell {
   }
 };
 
+// Scripted folder picker: each ChooseFolder takes the next answer (empty
+// text for a cancel) and records where it started and under which owner.
+class ScriptedFolderPicker : public FolderPicker {
+ public:
+  struct Shown {
+    QString startFolder;
+    QString title;
+    QWidget* owner;
+  };
+  std::deque<QString> answers;
+  QList<Shown> shown;
+  QString ChooseFolder(const QString& startFolder, const QString& title, QWidget* owner) override {
+    shown.append({startFolder, title, owner});
+    if (answers.empty()) return QString();
+    const QString answer = answers.front();
+    answers.pop_front();
+    return answer;
+  }
+};
+
 struct FakePlatform {
   MemorySettingsStore settings;
   RecordingMessages messages;
   ScriptedDialogs dialogs;
   RecordingShell shell;
-  Platform platform{settings, messages, dialogs, shell};
+  ScriptedFolderPicker folders;
+  Platform platform{settings, messages, dialogs, shell, folders};
 };

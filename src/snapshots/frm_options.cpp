@@ -1,0 +1,121 @@
+#include "snapshots/frm_options.h"
+
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFrame>
+#include <QPointer>
+
+#include "snapshots/browse_for_folder_module.h"
+#include "snapshots/mod_general.h"
+#include "snapshots/snapshot_windows.h"
+
+using snapshot_windows::Tw;
+
+namespace {
+
+QPointer<frmOptions> g_open;
+
+QLabel* AddLabel(QWidget* parent, const QString& name, const QString& caption, int left, int top, int width,
+                 int height, bool bold) {
+  auto* label = new QLabel(caption, parent);
+  label->setObjectName(name);
+  label->setGeometry(Tw(left), Tw(top), Tw(width), Tw(height));
+  if (bold) {
+    QFont f = label->font();
+    f.setBold(true);
+    label->setFont(f);
+  }
+  return label;
+}
+
+bool EndsWithSeparator(const QString& path) {
+  return path.endsWith(QDir::separator()) || path.endsWith(QLatin1Char('/'));
+}
+
+}  // namespace
+
+frmOptions::frmOptions(Platform& platform) : platform_(platform) {
+  snapshot_windows::SetUpFixedWindow(this, QStringLiteral("Snapshot location and format"));
+  setFixedSize(Tw(8325), Tw(2535));
+
+  lblGrabFolderCaption = AddLabel(this, QStringLiteral("lblGrabFolderCaption"),
+                                  QStringLiteral("Snapshot Location Folder :"), 255, 240, 2550, 225, true);
+  auto* frame = new QFrame(this);
+  frame->setObjectName(QStringLiteral("fraGrabFolder"));
+  frame->setFrameShape(QFrame::Box);
+  frame->setGeometry(Tw(255), Tw(435), Tw(6570), Tw(405));
+  fraGrabFolder = frame;
+  lblSnapshotFolder = AddLabel(frame, QStringLiteral("lblSnapshotFolder"), QString(), 15, 115, 6510, 255, false);
+  cmdBrowseGrabOutput = snapshot_windows::AddCaptionButton(
+      this, QStringLiteral("cmdBrowseGrabOutput"), QStringLiteral("Change"),
+      QStringLiteral("Change output location for grabbed tracks"), 6990, 300, 930, 690);
+
+  Label1 = AddLabel(this, QStringLiteral("Label1"), QStringLiteral("Snapshot Image Format :"), 270, 1215, 2295, 225,
+                    true);
+  static const char* const kCaptions[] = {"BMP", "JPEG", "PNG", "TIF", "GIF"};
+  static const int kLefts[] = {225, 1575, 2925, 4260, 5595};
+  auto* group = new QButtonGroup(this);
+  for (int i = 0; i < 5; ++i) {
+    auto* option = new QRadioButton(QString::fromLatin1(kCaptions[i]), this);
+    option->setObjectName(QStringLiteral("optImageFormat%1").arg(i));
+    option->setGeometry(Tw(kLefts[i]), Tw(1755), Tw(1110), Tw(240));
+    group->addButton(option, i);
+    connect(option, &QRadioButton::clicked, this, [this, i] { optImageFormat_Click(i); });
+    optImageFormat[static_cast<size_t>(i)] = option;
+  }
+  optImageFormat[1]->setChecked(true);
+
+  cmdDone = snapshot_windows::AddCaptionButton(this, QStringLiteral("cmdDone"), QStringLiteral("Done"),
+                                               QStringLiteral("Change output location for grabbed tracks"), 6990,
+                                               1455, 930, 690);
+  connect(cmdBrowseGrabOutput, &PictureButton::Click, this, &frmOptions::cmdBrowseGrabOutput_Click);
+  connect(cmdDone, &PictureButton::Click, this, &frmOptions::cmdDone_Click);
+}
+
+frmOptions* frmOptions::instance() { return g_open.data(); }
+
+frmOptions* frmOptions::ShowOptions(Platform& platform) {
+  if (g_open) {
+    snapshot_windows::BringForward(g_open);
+    return g_open;
+  }
+  g_open = new frmOptions(platform);
+  g_open->Load();
+  g_open->show();
+  snapshot_windows::CentreOnScreen(g_open);
+  return g_open;
+}
+
+void frmOptions::Load() {
+  lblSnapshotFolder->setText(modGeneral::snapshotFolder);
+  const int format = modGeneral::snapshotFormat;
+  if (format >= 0 && format <= 4) optImageFormat[static_cast<size_t>(format)]->setChecked(true);
+}
+
+void frmOptions::optImageFormat_Click(int index) { modGeneral::snapshotFormat = static_cast<std::int16_t>(index); }
+
+void frmOptions::cmdBrowseGrabOutput_Click() {
+  QString start = lblSnapshotFolder->text();
+  // One trailing separator goes, but the root keeps its only one.
+  if (start.size() > 1 && EndsWithSeparator(start)) start.chop(1);
+  const QString chosen = BrowseForFolderModule::BrowseForFolder(platform_.folders, start, this);
+  if (chosen.isEmpty()) return;
+  // A root already ends with its separator; a second one would only make the
+  // next start folder and every snapshot path odd.
+  const QString folder = EndsWithSeparator(chosen) ? chosen : chosen + QDir::separator();
+  modGeneral::snapshotFolder = folder;
+  lblSnapshotFolder->setText(folder);
+  platform_.settings.SaveSetting(QStringLiteral("Options"), QStringLiteral("SnapshotFolder"), folder);
+}
+
+void frmOptions::cmdDone_Click() {
+  platform_.settings.SaveSetting(QStringLiteral("Options"), QStringLiteral("SnapshotFormat"),
+                                 QString::number(modGeneral::snapshotFormat));
+  close();
+}
+
+void frmOptions::closeEvent(QCloseEvent* event) {
+  if (g_open == this) g_open = nullptr;
+  QWidget::closeEvent(event);
+}

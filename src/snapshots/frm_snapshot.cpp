@@ -1,0 +1,132 @@
+#include "snapshots/frm_snapshot.h"
+
+#include <QCloseEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QPixmap>
+#include <QPointer>
+
+#include "snapshots/mod_general.h"
+#include "snapshots/snapshot_windows.h"
+
+using snapshot_windows::Tw;
+
+namespace {
+
+QPointer<frmSnapshot> g_open;
+
+// Design sizes in twips.
+constexpr int kFrameWidth = 3075;
+constexpr int kFrameHeight = 670;
+constexpr int kPreviewTop = 10;
+
+QString SaveAsFilter(int format) {
+  switch (format) {
+    case 0: return QStringLiteral("Bitmap files (*.bmp)|*.bmp");
+    case 1: return QStringLiteral("JPG files (*.jpg)|*.jpg");
+    case 2: return QStringLiteral("PNG files (*.png)|*.png");
+    case 3: return QStringLiteral("TIF files (*.tif)|*.tif");
+    case 4: return QStringLiteral("GIF files (*.gif)|*.gif");
+    default: return QString();
+  }
+}
+
+bool SameFile(const QString& a, const QString& b) {
+  const QString ca = QFileInfo(a).canonicalFilePath();
+  return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
+}
+
+}  // namespace
+
+frmSnapshot::frmSnapshot(Platform& platform) : dlgSnapshot(platform.dialogs) {
+  snapshot_windows::SetUpFixedWindow(this, QStringLiteral("Snapshot preview"));
+  pctPreview = new QLabel(this);
+  pctPreview->setObjectName(QStringLiteral("pctPreview"));
+  pctPreview->setGeometry(0, 0, Tw(6225), Tw(4485));
+  fraButtons = new QWidget(this);
+  fraButtons->setObjectName(QStringLiteral("fraButtons"));
+  fraButtons->setGeometry(Tw(1620), Tw(4800), Tw(kFrameWidth), Tw(kFrameHeight));
+  cmdDiscard = snapshot_windows::AddCaptionButton(fraButtons, QStringLiteral("cmdDiscard"), QStringLiteral("Discard"),
+                                                  QStringLiteral("Discard snapshot"), 165, 15, 825, 645);
+  cmdSave = snapshot_windows::AddCaptionButton(fraButtons, QStringLiteral("cmdSave"), QStringLiteral("Save"),
+                                               QStringLiteral("Save snapshot under generic file name"), 1125, 15,
+                                               825, 645);
+  cmdSaveAs = snapshot_windows::AddCaptionButton(fraButtons, QStringLiteral("cmdSaveAs"), QStringLiteral("Save As"),
+                                                 QStringLiteral("Save As"), 2085, 15, 825, 645);
+  connect(cmdDiscard, &PictureButton::Click, this, &frmSnapshot::cmdDiscard_Click);
+  connect(cmdSave, &PictureButton::Click, this, &frmSnapshot::cmdSave_Click);
+  connect(cmdSaveAs, &PictureButton::Click, this, &frmSnapshot::cmdSaveAs_Click);
+}
+
+frmSnapshot* frmSnapshot::instance() { return g_open.data(); }
+
+frmSnapshot* frmSnapshot::ShowPreview(Platform& platform) {
+  if (g_open) {
+    snapshot_windows::BringForward(g_open);
+    return g_open;
+  }
+  g_open = new frmSnapshot(platform);
+  g_open->Load();
+  g_open->show();
+  snapshot_windows::CentreOnScreen(g_open);
+  return g_open;
+}
+
+void frmSnapshot::Load() {
+  path_ = modGeneral::snapshotPath;
+  saved_ = false;
+
+  // Read through QImage: QPixmap's file cache could hand back the previous
+  // snapshot's picture for a file overwritten within the same second.
+  const QImage image(modGeneral::PreviewBitmapPath());
+  const QPixmap picture = QPixmap::fromImage(image);
+  pctPreview->setPixmap(picture);
+  const int pictureWidth = picture.isNull() ? 0 : picture.width();
+  const int pictureHeight = picture.isNull() ? 0 : picture.height();
+  pctPreview->resize(pictureWidth, pictureHeight);
+
+  const int frameWidth = fraButtons->width();
+  const int frameHeight = fraButtons->height();
+  // The design's outer height (2 x frame + picture + 200 twips) budgets the
+  // 200 twips for title bar and borders; here the client area gets the rest.
+  // The width is the client's, so a wide picture is never cut by the border.
+  const int width = std::max(pictureWidth, frameWidth);
+  const int height = 2 * frameHeight + pictureHeight;
+  pctPreview->move((width - pictureWidth) / 2, Tw(kPreviewTop));
+  fraButtons->move((width - frameWidth) / 2, frameHeight / 2 + pictureHeight);
+  setFixedSize(width, height);
+}
+
+void frmSnapshot::cmdDiscard_Click() {
+  if (!saved_) QFile::remove(path_);
+  close();
+}
+
+void frmSnapshot::cmdSave_Click() { close(); }
+
+void frmSnapshot::cmdSaveAs_Click() {
+  dlgSnapshot.DialogTitle = QStringLiteral("Save snapshot as ...");
+  dlgSnapshot.InitDir = modGeneral::snapshotFolder;
+  dlgSnapshot.Filter = SaveAsFilter(modGeneral::snapshotFormat);
+  // A cancel moves nothing: the name still held from an earlier choice is
+  // not a new request.
+  if (!dlgSnapshot.ShowSave()) return;
+  const QString target = dlgSnapshot.FileName;
+  if (SameFile(path_, target)) {
+    // Chosen under its own name: it stays, and Discard must not delete it.
+    saved_ = true;
+    return;
+  }
+  // Never replaces an existing file; a failed move leaves the snapshot where
+  // it was.
+  if (QFile::rename(path_, target)) {
+    path_ = target;
+    saved_ = true;
+  }
+}
+
+void frmSnapshot::closeEvent(QCloseEvent* event) {
+  if (g_open == this) g_open = nullptr;
+  QWidget::closeEvent(event);
+}
