@@ -11,6 +11,8 @@
 
 #include <memory>
 
+#include "controls/movie_player.h"
+#include "media/support/media_clips.h"
 #include "snapshots/frm_options.h"
 #include "snapshots/frm_snapshot.h"
 #include "snapshots/mod_general.h"
@@ -291,6 +293,21 @@ INSTANTIATE_TEST_SUITE_P(
         PreviewCase{"name_without_extension_used_as_typed", {"saveas:plain"}, {"plain"}, {"plain.jpg"}, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(SnapshotTest, ACancelledSaveAsNeverReusesTheEarlierName) {
+  MakeWindow();
+  h->window->SnapshotCommand();
+  const QString earlier = folder + QStringLiteral("taken.jpg");
+  WriteText(earlier, "x");
+  h->fake.dialogs.answers.push_back(earlier);
+  frmSnapshot::instance()->cmdSaveAs->click();  // refused: the name is taken
+  QFile::remove(earlier);
+  h->fake.dialogs.answers.push_back(std::nullopt);
+  frmSnapshot::instance()->cmdSaveAs->click();
+  EXPECT_EQ(h->fake.dialogs.shown.back().currentName, earlier) << "the dialog remembers the name";
+  EXPECT_TRUE(QFileInfo::exists(GeneratedName()));
+  EXPECT_FALSE(QFileInfo::exists(earlier)) << "a cancel moves nothing";
+}
+
 struct FilterCase {
   int format;
   const char* filter;
@@ -484,6 +501,58 @@ TEST_F(SnapshotTest, ShuttingDownTheMainWindowClosesBothSnapshotWindows) {
   EXPECT_EQ(frmOptions::instance(), nullptr);
   EXPECT_TRUE(QFileInfo::exists(GeneratedName())) << "closing keeps the snapshot";
   EXPECT_FALSE(h->fake.settings.values.contains(QStringLiteral("Options/SnapshotFormat")));
+}
+
+// --- the real engine
+
+struct EngineWindow {
+  EngineWindow() {
+    player = new MoviePlayer(nullptr, MoviePlayer::AudioOutput::Pulled);
+    window = std::make_unique<frmMain>(Edition::Tunevane, fake.platform, player);
+  }
+  ~EngineWindow() { CloseSnapshotWindows(); }
+  FakePlatform fake;
+  MoviePlayer* player = nullptr;
+  std::unique_ptr<frmMain> window;
+};
+
+TEST_F(SnapshotTest, RealEngineWritesEachFormatAndThePreviewAtTheFrameSize) {
+  const QString clip = QString::fromStdString(media_test::MovieClip("snapshot.mp4", 2.0));
+  ASSERT_FALSE(clip.isEmpty());
+  EngineWindow e;
+  e.window->Load(clip);
+  ASSERT_GT(e.player->Duration(), 0);
+  e.player->Pause();
+  e.player->SetPosition(1.0);
+  modGeneral::snapshotFolder = folder;
+
+  static const char* const kFormats[] = {"bmp", "jpg", "png", "tif", "gif"};
+  for (int format = 0; format < 5; ++format) {
+    SCOPED_TRACE(kFormats[format]);
+    QFile::remove(modGeneral::PreviewBitmapPath());
+    modGeneral::snapshotFormat = static_cast<std::int16_t>(format);
+    now = now.addSecs(1);
+    e.window->SnapshotCommand();
+    const QImage shot(modGeneral::snapshotPath);
+    EXPECT_TRUE(modGeneral::snapshotPath.endsWith(QString::fromLatin1(kFormats[format])));
+    EXPECT_EQ(shot.size(), QSize(176, 144)) << "decodes to the frame size";
+    EXPECT_EQ(QImage(modGeneral::PreviewBitmapPath()).size(), QSize(176, 144));
+    ASSERT_NE(frmSnapshot::instance(), nullptr);
+    frmSnapshot::instance()->cmdSave->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 5);
+}
+
+TEST_F(SnapshotTest, RealEngineWithoutMediaWritesNothingAndShowsNoPreview) {
+  EngineWindow e;
+  e.window->Load(QString());
+  modGeneral::snapshotFolder = folder;
+  e.window->SnapshotCommand();
+  EXPECT_EQ(frmSnapshot::instance(), nullptr);
+  EXPECT_FALSE(QFileInfo::exists(modGeneral::snapshotPath));
+  EXPECT_FALSE(QFileInfo::exists(modGeneral::PreviewBitmapPath()));
+  EXPECT_TRUE(e.fake.messages.shown.isEmpty());
 }
 
 }  // namespace
