@@ -77,8 +77,9 @@ const ClassicRow kClassicMenu[] = {
 }  // namespace
 
 void frmMain::BuildClassicMenu() {
-  QMenuBar* bar = menuBar();
-  bar->setNativeMenuBar(false);
+  // A standard bar that lets Alt+P reach the Play hotkey rather than the "&Pitch" title.
+  auto* bar = new HotkeyAwareMenuBar(this);
+  setMenuBar(bar);
   QMenu* menu = nullptr;
   for (const ClassicRow& row : kClassicMenu) {
     const QString key = QLatin1String(row.key);
