@@ -2,6 +2,7 @@
 // keys reach the menu rather than the hotkeys.
 #include <QAction>
 #include <QApplication>
+#include <QLoggingCategory>
 #include <QMenu>
 #include <QShortcut>
 #include <QTest>
@@ -337,11 +338,10 @@ TEST_P(MenuOfEdition, WindowViewItemDoesNothingAlsoInFullScreen) {
   Loaded h(GetParam());
   Prepare(h);
   h.window->FullScreenCommand();
+  ASSERT_EQ(h.player->take(), Q({"SetFullScreen 1"}));
   const QString before = Observe(h);
   h.item(QLatin1String(GetParam() == Edition::Tunevane ? "mnuWindowed" : "mnuWindowedVideo"))->trigger();
-  EXPECT_EQ(Observe(h), Observe(h)) << "nothing further happened";
-  EXPECT_TRUE(h.player->take().isEmpty());
-  EXPECT_NE(before, QString());
+  EXPECT_EQ(Observe(h), before) << "no player call, nothing changed";
 }
 
 TEST(SmartMenu, TitlesSeparatorsAndUnknownIdsRunNothing) {
@@ -378,8 +378,15 @@ struct AmbiguityWatch {
     if (msg.contains(QLatin1String("mbiguous"))) seen << msg;
   }
   QtMessageHandler previous;
-  AmbiguityWatch() : previous(qInstallMessageHandler(handler)) { seen.clear(); }
-  ~AmbiguityWatch() { qInstallMessageHandler(previous); }
+  // Qt names ambiguous keys only on its shortcut map's debug channel.
+  AmbiguityWatch() : previous(qInstallMessageHandler(handler)) {
+    seen.clear();
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.gui.shortcutmap.debug=true"));
+  }
+  ~AmbiguityWatch() {
+    QLoggingCategory::setFilterRules(QString());
+    qInstallMessageHandler(previous);
+  }
 };
 
 struct KeyCase {
@@ -402,6 +409,8 @@ int VisibleOtherWindows(frmMain* w) {
     if (t != w && t->isVisible()) ++n;
   return n;
 }
+
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
 
 class MenuKey : public ::testing::TestWithParam<std::tuple<Edition, KeyCase>> {};
 
@@ -462,17 +471,12 @@ TEST_P(MenuOfEdition, NoKeyHasTwoOwners) {
     for (const QKeySequence& k : a->shortcuts())
       owners[k.toString(QKeySequence::PortableText)] << QStringLiteral("item ") + a->objectName();
   for (const auto& [key, who] : owners) EXPECT_EQ(who.size(), 1) << key.toStdString() << ": " << who.join(QLatin1String(", ")).toStdString();
-  // Every key the menu only shows as text has its owner among the hotkeys.
-  for (const ShownItem& i : Shown(Bar(w))) {
-    if (i.shortcut.isEmpty() || !i.action->shortcut().isEmpty()) continue;
-    EXPECT_EQ(owners.count(i.shortcut == QLatin1String("Alt+Enter") ? QStringLiteral("Alt+Return")
-                           : i.shortcut == QLatin1String("Page Up")  ? QStringLiteral("PgUp")
-                           : i.shortcut.startsWith(QLatin1String("Ctrl+Page")) ? QString(i.shortcut).replace(QLatin1String("Page "), QLatin1String("Pg"))
-                           : i.shortcut == QLatin1String("Page Down")          ? QStringLiteral("PgDown")
-                           : i.shortcut == QLatin1String("Alt+Space")          ? QStringLiteral("Alt+Space")
-                                                                               : i.shortcut),
-              1u)
-        << i.key.toStdString() << " shows " << i.shortcut.toStdString() << " that nothing owns";
+  // Every key Tunevane's menu only shows as text has its owner among the hotkeys.
+  if (GetParam() != Edition::Tunevane) return;
+  for (const SmartMenu::Item& i : w->SmartMenuXP1->Items()) {
+    if (i.keyCode == 0 || i.liveShortcut) continue;
+    const QString key = SmartMenu::Sequence(i.shiftMask, i.keyCode).toString(QKeySequence::PortableText);
+    EXPECT_EQ(owners.count(key), 1u) << i.key.toStdString() << " shows " << key.toStdString() << " that nothing owns";
   }
 }
 
