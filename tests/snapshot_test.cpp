@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 
 #include "controls/movie_player.h"
 #include "media/support/media_clips.h"
@@ -117,6 +118,7 @@ struct SettingsCase {
   const char* folder;        // nullptr: the default folder
   int format;
 };
+void PrintTo(const SettingsCase& c, std::ostream* os) { *os << c.name; }
 
 class StartSettings : public SnapshotTest, public ::testing::WithParamInterface<SettingsCase> {};
 
@@ -126,8 +128,9 @@ TEST_P(StartSettings, AreReadIntoTheSharedStateWithoutWritingAnything) {
       QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/Tunevane snapshots/");
   const bool defaultExisted = QFileInfo::exists(defaultFolder);
   WindowHarness harness(Edition::Classic);
-  if (c.storedFolder) harness.fake.settings.values[QStringLiteral("Options/SnapshotFolder")] = QString::fromUtf8(c.storedFolder);
-  if (c.storedFormat) harness.fake.settings.values[QStringLiteral("Options/SnapshotFormat")] = QString::fromUtf8(c.storedFormat);
+  auto& stored = harness.fake.settings.values;
+  if (c.storedFolder) stored[QStringLiteral("Options/SnapshotFolder")] = QString::fromUtf8(c.storedFolder);
+  if (c.storedFormat) stored[QStringLiteral("Options/SnapshotFormat")] = QString::fromUtf8(c.storedFormat);
   harness.window->Load(QString());
 
   EXPECT_EQ(modGeneral::snapshotFolder, c.folder ? QString::fromUtf8(c.folder) : defaultFolder);
@@ -158,6 +161,7 @@ struct NameCase {
   QDateTime when;
   const char* expected;
 };
+void PrintTo(const NameCase& c, std::ostream* os) { *os << c.name; }
 
 class SnapshotName : public ::testing::TestWithParam<NameCase> {};
 
@@ -191,6 +195,7 @@ struct CommandCase {
   const char* name;
   bool previewWritten;
 };
+void PrintTo(const CommandCase& c, std::ostream* os) { *os << c.name; }
 
 class SnapshotCommandRun : public SnapshotTest, public ::testing::WithParamInterface<CommandCase> {};
 
@@ -212,7 +217,8 @@ TEST_P(SnapshotCommandRun, CallsThePlayerInOrderAndPreviewsOnlyWhenTheBitmapWasW
 }
 
 INSTANTIATE_TEST_SUITE_P(Results, SnapshotCommandRun,
-                         ::testing::Values(CommandCase{"bitmap_written", true}, CommandCase{"bitmap_not_written", false}),
+                         ::testing::Values(CommandCase{"bitmap_written", true},
+                                           CommandCase{"bitmap_not_written", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SnapshotTest, ASecondSnapshotInTheSameSecondNeverOverwritesTheFirst) {
@@ -238,6 +244,7 @@ struct PreviewCase {
   std::vector<const char*> absent;
   bool openAfter;
 };
+void PrintTo(const PreviewCase& c, std::ostream* os) { *os << c.name; }
 
 class PreviewWindow : public SnapshotTest, public ::testing::WithParamInterface<PreviewCase> {};
 
@@ -373,6 +380,7 @@ struct LayoutCase {
   const char* name;
   QSize picture;  // empty: the preview bitmap is missing
 };
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
 
 class PreviewLayout : public SnapshotTest, public ::testing::WithParamInterface<LayoutCase> {};
 
@@ -452,6 +460,7 @@ struct ChangeCase {
   const char* start;      // where the picker starts
   const char* newFolder;  // nullptr: unchanged and nothing written
 };
+void PrintTo(const ChangeCase& c, std::ostream* os) { *os << c.name; }
 
 class ChangeFolder : public SnapshotTest, public ::testing::WithParamInterface<ChangeCase> {};
 

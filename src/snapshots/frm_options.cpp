@@ -21,11 +21,11 @@ QLabel* AddLabel(QWidget* parent, const QString& name, const QString& caption, i
   auto* label = new QLabel(caption, parent);
   label->setObjectName(name);
   label->setGeometry(Tw(left), Tw(top), Tw(width), Tw(height));
-  if (bold) {
-    QFont f = label->font();
-    f.setBold(true);
-    label->setFont(f);
-  }
+  label->setFont(snapshot_windows::DesignFont(bold));
+  // A wider fallback face must not cut a caption off; nothing lies to the
+  // right of these labels.
+  if (!caption.isEmpty() && label->sizeHint().width() > label->width())
+    label->resize(label->sizeHint().width(), label->height());
   return label;
 }
 

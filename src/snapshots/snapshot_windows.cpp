@@ -15,7 +15,18 @@ int Tw(int twips) {
   return static_cast<int>(std::lround(twips * dpi / 1440.0));
 }
 
+QFont DesignFont(bool bold) {
+  QFont f(QStringLiteral("MS Sans Serif"));
+  f.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
+                 QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans")});
+  f.setStyleHint(QFont::SansSerif);
+  f.setPointSizeF(8.25);
+  f.setBold(bold);
+  return f;
+}
+
 void SetUpFixedWindow(QWidget* window, const QString& caption) {
+  window->setFont(DesignFont());
   window->setWindowTitle(caption);
   window->setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                          Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);

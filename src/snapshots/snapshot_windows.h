@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QString>
 #include <QWidget>
 
@@ -11,6 +12,10 @@ namespace snapshot_windows {
 
 // Twips to pixels at the screen's logical DPI, as the main window converts.
 int Tw(int twips);
+
+// The designed face (MS Sans Serif 8.25 pt) first, then faces of the same
+// widths that a Linux desktop has, so captions fit their designed sizes.
+QFont DesignFont(bool bold = false);
 
 // A fixed-size top-level window with a title bar and a close box only, and
 // no owner.
