@@ -1,4 +1,5 @@
 // The hotkeys reach their commands through real key presses on the window.
+#include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -63,6 +64,31 @@ TEST(Hotkeys, TransportAndMarkKeys) {
   QTest::keyClick(w->windowHandle(), Qt::Key_Escape);
   QTest::keyClick(w->windowHandle(), Qt::Key_S, Qt::ControlModifier);
   EXPECT_TRUE(h.player->take().isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// Hotkeys work from every window of the program, but a text field in focus
+// keeps the keys that edit its text.
+TEST(Hotkeys, TextFieldsKeepTheirEditingKeys) {
+  WindowHarness h;
+  frmMain* w = h.window.get();
+  w->show();
+  QLineEdit field;
+  field.show();
+  field.activateWindow();
+  field.setFocus();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&field));
+  QTest::keyClick(field.windowHandle(), Qt::Key_Up);
+  QTest::keyClick(field.windowHandle(), Qt::Key_Left);
+  EXPECT_EQ(w->sldPitchSemi->value(), 0);
+  EXPECT_EQ(w->sldTempo->value(), 0);
+  QTest::keyClick(field.windowHandle(), Qt::Key_PageUp);
+  EXPECT_EQ(w->sldSpeed->value(), 110) << "keys a text field does not edit still reach the hotkeys";
+  QTest::keyClick(field.windowHandle(), Qt::Key_L, Qt::AltModifier);
+  EXPECT_TRUE(w->looping);
 }
 
 }  // namespace

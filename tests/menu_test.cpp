@@ -465,8 +465,10 @@ TEST_P(MenuOfEdition, NoKeyHasTwoOwners) {
   Loaded h(GetParam());
   frmMain* w = h.window.get();
   std::map<QString, QStringList> owners;
+  for (Hotkey* k : w->findChildren<Hotkey*>())
+    owners[k->sequence().toString(QKeySequence::PortableText)] << QStringLiteral("hotkey ") + k->objectName();
   for (QShortcut* s : w->findChildren<QShortcut*>())
-    owners[s->key().toString(QKeySequence::PortableText)] << QStringLiteral("hotkey ") + s->parent()->objectName();
+    owners[s->key().toString(QKeySequence::PortableText)] << QStringLiteral("shortcut ") + s->objectName();
   for (QAction* a : w->findChildren<QAction*>())
     for (const QKeySequence& k : a->shortcuts())
       owners[k.toString(QKeySequence::PortableText)] << QStringLiteral("item ") + a->objectName();

@@ -10,51 +10,7 @@
 
 #include "controls/hotkey.h"
 
-HotkeyAwareMenuBar::HotkeyAwareMenuBar(QWidget* parent) : QMenuBar(parent) { setNativeMenuBar(false); }
-
-bool HotkeyAwareMenuBar::event(QEvent* event) {
-  const bool handled = QMenuBar::event(event);
-  switch (event->type()) {
-    case QEvent::Paint:
-    case QEvent::MouseMove:
-    case QEvent::HoverMove:
-    case QEvent::Timer:
-    case QEvent::UpdateRequest:
-      break;
-    default:
-      // QMenuBar grabs its titles' access keys anew whenever it lays itself
-      // out (on show, resize, font or action changes, also from queued calls),
-      // and every such layout runs inside one of its events.
-      yieldTakenAccessKeys();
-  }
-  return handled;
-}
-
-void HotkeyAwareMenuBar::yieldTakenAccessKeys() {
-  // QMenuBar keeps the ids of its access-key grabs to itself. A new grab's id
-  // lies further from 0 than every earlier one (Qt counts widget grabs
-  // downwards from -1), and the bar grabs one id per title, in title order, as
-  // the last thing of a layout; a probe grab right after the event therefore
-  // tells where that block ends. Ids not newer than the previous probe cannot
-  // belong to a new block.
-  const int probe = grabShortcut(QKeySequence(QKeyCombination(
-      Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier | Qt::MetaModifier, Qt::Key_F35)));
-  if (probe == 0) return;
-  releaseShortcut(probe);
-  const int away = probe < 0 ? -1 : 1;
-  const QList<QAction*> titles = actions();
-  const int count = int(titles.size());
-  for (int i = 0; i < count; ++i) {
-    const int id = probe - away * (count - i);
-    if (lastProbe_ != 0 && away * id <= away * lastProbe_) continue;
-    const QKeySequence accessKey = QKeySequence::mnemonic(titles[i]->text());
-    // An id that is not this bar's is left alone by Qt: the owner must match.
-    if (!accessKey.isEmpty() && KeyOwnedElsewhere(accessKey)) setShortcutEnabled(id, false);
-  }
-  lastProbe_ = probe;
-}
-
-SmartMenu::SmartMenu(QWidget* parent) : HotkeyAwareMenuBar(parent) {}
+SmartMenu::SmartMenu(QWidget* parent) : QMenuBar(parent) { setNativeMenuBar(false); }
 
 QKeySequence SmartMenu::Sequence(int shiftMask, int keyCode) {
   // Esc is the one key of the menu that no hotkey uses.
@@ -98,22 +54,11 @@ QString SmartMenu::ShortcutText(int shiftMask, int keyCode) {
   return text + name;
 }
 
-bool HotkeyAwareMenuBar::KeyOwnedElsewhere(const QKeySequence& sequence) const {
-  const QWidget* own = window();
-  const QWidgetList tops = QApplication::topLevelWidgets();
-  for (const QWidget* top : tops) {
-    const QList<QShortcut*> shortcuts = top->findChildren<QShortcut*>();
-    for (const QShortcut* s : shortcuts) {
-      if (!s->isEnabled() || s->key() != sequence) continue;
-      // An application-wide shortcut competes from any window, a window
-      // shortcut only within ours.
-      if (s->context() == Qt::ApplicationShortcut || top == own) return true;
-    }
-    if (top != own) continue;
-    const QList<QAction*> actions = top->findChildren<QAction*>();
-    for (const QAction* a : actions)
-      if (a->shortcuts().contains(sequence)) return true;
-  }
+bool SmartMenu::KeyOwnedElsewhere(const QKeySequence& sequence) const {
+  if (Hotkey::Owns(sequence)) return true;
+  const QList<QAction*> actions = window()->findChildren<QAction*>();
+  for (const QAction* a : actions)
+    if (a->shortcuts().contains(sequence)) return true;
   return false;
 }
 

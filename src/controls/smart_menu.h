@@ -10,27 +10,6 @@
 class QAction;
 class QMenu;
 
-// A standard menu bar that gives way to the program's hotkeys: a menu title
-// whose access key (Alt+letter) is also a hotkey keeps its underlined letter
-// but does not claim the key, so the hotkey alone fires (two owners of one
-// key make Qt fire neither).
-class HotkeyAwareMenuBar : public QMenuBar {
-  Q_OBJECT
- public:
-  explicit HotkeyAwareMenuBar(QWidget* parent = nullptr);
-
-  // Whether a shortcut outside this bar already owns the key: any
-  // application-wide shortcut, or a shortcut or action of this bar's window.
-  bool KeyOwnedElsewhere(const QKeySequence& sequence) const;
-
- protected:
-  bool event(QEvent* event) override;
-
- private:
-  void yieldTakenAccessKeys();
-  int lastProbe_ = 0;
-};
-
 // A menu bar whose entries are added one by one with a parent key, a key, a
 // type, a caption, a picture and a shortcut; every entry gets an id, and a
 // chosen entry is reported by id only (ItemClicked), so the owner looks its
@@ -40,7 +19,7 @@ class HotkeyAwareMenuBar : public QMenuBar {
 // hotkey controls) is shown as text beside the caption and never registered,
 // because two owners of one key make Qt fire neither. A key nobody owns is
 // registered on the item and really chooses it.
-class SmartMenu : public HotkeyAwareMenuBar {
+class SmartMenu : public QMenuBar {
   Q_OBJECT
  public:
   enum ItemType { TypeNormal = 0, TypeCommand = 1, TypeSeparator = 3 };
@@ -86,6 +65,8 @@ class SmartMenu : public HotkeyAwareMenuBar {
   void changeEvent(QEvent* event) override;
 
  private:
+  // Whether a hotkey, or another action of this window, already holds the key.
+  bool KeyOwnedElsewhere(const QKeySequence& sequence) const;
   void fitWidth();
 
   QList<Item> items_;

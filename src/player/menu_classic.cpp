@@ -77,9 +77,7 @@ const ClassicRow kClassicMenu[] = {
 }  // namespace
 
 void frmMain::BuildClassicMenu() {
-  // A standard bar that lets Alt+P reach the Play hotkey rather than the "&Pitch" title.
-  auto* bar = new HotkeyAwareMenuBar(this);
-  setMenuBar(bar);
+  QMenuBar* bar = menuBar();
   QMenu* menu = nullptr;
   for (const ClassicRow& row : kClassicMenu) {
     const QString key = QLatin1String(row.key);
