@@ -277,7 +277,12 @@ void frmMain::buildLayout() {
   Label2 = addLabel(QStringLiteral("Pitch semitones"), 7950, 1410, 705, 375, true);
   Label3 = addLabel(QStringLiteral("Pitch gradual"), 8805, 1410, 735, 405, true);
   Label4 = addLabel(QStringLiteral("Tempo pitch"), 9645, 1410, 630, 465, true);
-  for (QLabel* l : {Label2, Label3, Label4}) l->setWordWrap(true);
+  // The fallback face runs a little wider than the designed one: give the
+  // centred two-line headings a few pixels each side so no word is cut.
+  for (QLabel* l : {Label2, Label3, Label4}) {
+    l->setWordWrap(true);
+    l->setGeometry(l->geometry().adjusted(-Tw(60), 0, Tw(60), 0));
+  }
   Label2->setToolTip(QStringLiteral("Click to calculate desired key"));
   auto placeValue = [this](ValueSlider*& s, const char* name, int left, int min, int max, int value) {
     s = new ValueSlider(min, max, value, canvas_);
