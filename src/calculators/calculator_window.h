@@ -5,6 +5,8 @@
 #include <QString>
 #include <QWidget>
 
+#include "controls/design.h"
+
 class PictureButton;
 class QLabel;
 
@@ -12,12 +14,8 @@ class QLabel;
 // in twips, and the one-window-per-run rule.
 namespace calculators {
 
-// Twips to pixels the way the main window converts them, so the calculators
-// scale with it on any screen.
+// Twips to pixels at the main window's scale.
 int Tw(int twips);
-
-// The designed face first, then faces a Linux desktop has.
-QFont DesignFont(const QString& family, double points, bool bold = false);
 
 // A fixed-size top-level window with a title bar and a close box only. The
 // size is the outer size of the design, in twips.
@@ -28,12 +26,6 @@ QLabel* AddLabel(QWidget* parent, const QString& name, const QString& caption, i
 // A picture button drawn by its name (the small step and reset buttons).
 PictureButton* AddPictureButton(QWidget* parent, const QString& name, int left, int top, int width, int height,
                                 const QString& tip);
-// A picture button whose picture is its caption.
-PictureButton* AddCaptionButton(QWidget* parent, const QString& name, const QString& caption, int left, int top,
-                                int width, int height);
-
-void CentreOnScreen(QWidget* window);
-void BringForward(QWidget* window);
 
 // Shows the one window of its kind: an open window only comes forward; a
 // closed one is replaced by a fresh window whose Load runs before it shows.
@@ -41,7 +33,7 @@ void BringForward(QWidget* window);
 template <class W>
 W* ShowSingleInstance(QPointer<W>& slot, QObject* mainWindow) {
   if (slot && slot->isVisible()) {
-    BringForward(slot);
+    design::BringForward(slot);
     return slot;
   }
   // A window closed a moment ago may still wait for its deferred deletion.
@@ -50,9 +42,9 @@ W* ShowSingleInstance(QPointer<W>& slot, QObject* mainWindow) {
   slot = window;
   if (mainWindow) QObject::connect(mainWindow, &QObject::destroyed, window, [window] { delete window; });
   window->Load();
-  CentreOnScreen(window);
+  design::CentreOnScreen(window);
   window->show();
-  BringForward(window);
+  design::BringForward(window);
   return window;
 }
 

@@ -74,11 +74,11 @@ frmKeyCalc::frmKeyCalc(QWidget* parent) : QWidget(parent) {
                     Qt::AlignHCenter | Qt::AlignTop);
   lblAction = AddLabel(this, QStringLiteral("lblAction"), QString(), 368, 1395, 2055, 390,
                        Qt::AlignHCenter | Qt::AlignTop);
-  lblAction->setFont(calculators::DesignFont(QStringLiteral("MS Sans Serif"), 9.75, true));
-  cmdTransposeUp = calculators::AddCaptionButton(this, QStringLiteral("cmdTransposeUp"),
-                                                 QStringLiteral("Transpose up"), 98, 1920, 1260, 510);
-  cmdTransposeDown = calculators::AddCaptionButton(this, QStringLiteral("cmdTransposeDown"),
-                                                   QStringLiteral("Transpose down"), 1433, 1920, 1260, 510);
+  lblAction->setFont(design::DesignFont(QStringLiteral("MS Sans Serif"), 9.75, true));
+  cmdTransposeUp = design::AddCaptionButton(this, QStringLiteral("cmdTransposeUp"),
+                                                 QStringLiteral("Transpose up"), QString(), 98, 1920, 1260, 510);
+  cmdTransposeDown = design::AddCaptionButton(this, QStringLiteral("cmdTransposeDown"),
+                                                   QStringLiteral("Transpose down"), QString(), 1433, 1920, 1260, 510);
 
   // Only a pick from a list counts; typing in the text field calculates nothing.
   connect(cboInitKey, &QComboBox::activated, this, &frmKeyCalc::cboInitKey_Click);

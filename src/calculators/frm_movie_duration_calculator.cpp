@@ -33,7 +33,7 @@ frmMovieDurationCalculator::frmMovieDurationCalculator(QWidget* parent) : QWidge
   setObjectName(QStringLiteral("frmMovieDurationCalculator"));
   calculators::SetUpCalculatorWindow(this, QStringLiteral("Movie duration calculator"), 3045, 3975);
 
-  const QFont figureFont = calculators::DesignFont(QStringLiteral("BankGothic Md BT"), 18);
+  const QFont figureFont = design::DesignFont(QStringLiteral("BankGothic Md BT"), 18);
   QPalette figurePalette = palette();
   figurePalette.setColor(QPalette::WindowText, QColor(64, 64, 64));
   const auto figure = [&](const QString& name, const QString& text, int left, int top, int width, int height,
@@ -73,8 +73,8 @@ frmMovieDurationCalculator::frmMovieDurationCalculator(QWidget* parent) : QWidge
   cmdSecondUp = AddPictureButton(this, QStringLiteral("cmdSecondUp"), 2370, 1830, 210, 135, setMinute);
   cmdSecondDown = AddPictureButton(this, QStringLiteral("cmdSecondDown"), 2370, 1965, 210, 135, setMinute);
   cmdReset = AddPictureButton(this, QStringLiteral("cmdReset"), 2565, 1830, 270, 240, QStringLiteral("Reset"));
-  cmdApply = calculators::AddCaptionButton(this, QStringLiteral("cmdApply"), QStringLiteral("Apply new movie speed"),
-                                           525, 2430, 1950, 615);
+  cmdApply = design::AddCaptionButton(this, QStringLiteral("cmdApply"), QStringLiteral("Apply new movie speed"),
+                                       QString(), 525, 2430, 1950, 615);
 
   // The hour figure follows the movie only: its buttons stand there but step nothing.
   connect(cmd10MinuteUp, &PictureButton::Click, this, &frmMovieDurationCalculator::cmd10MinuteUp_Click);

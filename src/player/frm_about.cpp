@@ -1,21 +1,16 @@
 #include "player/frm_about.h"
 
+#include "controls/design.h"
+
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
-#include <cmath>
 
 namespace {
 
-QFont AboutFont() {
-  QFont f(QStringLiteral("MS Sans Serif"));
-  f.setPointSizeF(9.75);
-  f.setBold(true);
-  return f;
-}
+QFont AboutFont() { return design::DesignFont(QStringLiteral("MS Sans Serif"), 9.75, true); }
 
 }  // namespace
 
@@ -73,11 +68,7 @@ frmAbout::frmAbout(Platform& platform, const QString& appTitle, QWidget* parent)
   connect(cmdSysInfo, &QPushButton::clicked, this, &frmAbout::cmdSysInfo_Click);
 }
 
-int frmAbout::Tw(int twips) const {
-  const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
-  const double dpi = s ? s->logicalDotsPerInchX() : 96.0;
-  return static_cast<int>(std::lround(twips * dpi / 1440.0));
-}
+int frmAbout::Tw(int twips) const { return design::Tw(twips, this); }
 
 void frmAbout::Load() {
   setWindowTitle(QStringLiteral("About ") + appTitle_);

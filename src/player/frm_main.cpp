@@ -3,9 +3,9 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QScreen>
-#include <cmath>
 
 #include "controls/button_pictures.h"
+#include "controls/design.h"
 #include "controls/hotkey.h"
 #include "player/rounding.h"
 
@@ -141,19 +141,7 @@ const HotkeyRow kHotkeys[] = {
 constexpr int kCanvasWidth = 10770;
 constexpr int kCanvasHeight = 11400;
 
-// The designed faces first, then the nearest that a Linux desktop has: a
-// face with the same widths as the designed one keeps every caption inside
-// its label.
-QFont DesignFont(const QString& family, double points) {
-  QFont f(family);
-  f.setFamilies({family, QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
-                 QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans")});
-  f.setStyleHint(QFont::SansSerif);
-  f.setPointSizeF(points);
-  return f;
-}
 
-QFont DesignFont() { return DesignFont(QStringLiteral("MS Sans Serif"), 8.25); }
 
 }  // namespace
 
@@ -188,11 +176,7 @@ frmMain* frmMain::instance() { return g_instance; }
 
 QString frmMain::AppTitle() const { return ProgramName(edition_); }
 
-int frmMain::Tw(int twips) const {
-  const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
-  const double dpi = s ? s->logicalDotsPerInchX() : 96.0;
-  return static_cast<int>(std::lround(twips * dpi / 1440.0));
-}
+int frmMain::Tw(int twips) const { return design::Tw(twips, this); }
 
 PictureButton* frmMain::button(const QString& name) const { return buttons_.value(name, nullptr); }
 
@@ -219,7 +203,7 @@ void frmMain::buildLayout() {
   const bool classic = edition_ == Edition::Classic;
   canvas_ = new QWidget(this);
   canvas_->setObjectName(QStringLiteral("clientArea"));
-  canvas_->setFont(DesignFont());
+  canvas_->setFont(design::DesignFont());
   canvas_->setFixedSize(Tw(kCanvasWidth), Tw(kCanvasHeight));
   // The canvas is larger than the window's client area: what lies below the
   // design size stays out of view unless the user enlarges the window.
@@ -233,12 +217,12 @@ void frmMain::buildLayout() {
   } else {
     SmartMenuXP1 = new SmartMenu(canvas_);
     SmartMenuXP1->setObjectName(QStringLiteral("SmartMenuXP1"));
-    SmartMenuXP1->setFont(DesignFont());
+    SmartMenuXP1->setFont(design::DesignFont());
     SmartMenuXP1->setGeometry(0, Tw(-30), Tw(855), Tw(375));
   }
 
   lblPreviewTime = addLabel(QStringLiteral("0:00:00:00"), 7395, 615, 2835, 435);
-  lblPreviewTime->setFont(DesignFont(QStringLiteral("BankGothic Md BT"), 21.75));
+  lblPreviewTime->setFont(design::DesignFont(QStringLiteral("BankGothic Md BT"), 21.75));
   QPalette timePalette = lblPreviewTime->palette();
   timePalette.setColor(QPalette::WindowText, QColor(0x40, 0x40, 0x40));
   lblPreviewTime->setPalette(timePalette);

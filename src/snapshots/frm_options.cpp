@@ -8,9 +8,10 @@
 
 #include "snapshots/browse_for_folder_module.h"
 #include "snapshots/mod_general.h"
+#include "controls/design.h"
 #include "snapshots/snapshot_windows.h"
 
-using snapshot_windows::Tw;
+using design::Tw;
 
 namespace {
 
@@ -21,7 +22,7 @@ QLabel* AddLabel(QWidget* parent, const QString& name, const QString& caption, i
   auto* label = new QLabel(caption, parent);
   label->setObjectName(name);
   label->setGeometry(Tw(left), Tw(top), Tw(width), Tw(height));
-  label->setFont(snapshot_windows::DesignFont(bold));
+  label->setFont(design::DesignFont(QStringLiteral("MS Sans Serif"), 8.25, bold));
   // A wider fallback face must not cut a caption off; nothing lies to the
   // right of these labels.
   if (!caption.isEmpty() && label->sizeHint().width() > label->width())
@@ -47,7 +48,7 @@ frmOptions::frmOptions(Platform& platform) : platform_(platform) {
   frame->setGeometry(Tw(255), Tw(435), Tw(6570), Tw(405));
   fraGrabFolder = frame;
   lblSnapshotFolder = AddLabel(frame, QStringLiteral("lblSnapshotFolder"), QString(), 15, 115, 6510, 255, false);
-  cmdBrowseGrabOutput = snapshot_windows::AddCaptionButton(
+  cmdBrowseGrabOutput = design::AddCaptionButton(
       this, QStringLiteral("cmdBrowseGrabOutput"), QStringLiteral("Change"),
       QStringLiteral("Change output location for grabbed tracks"), 6990, 300, 930, 690);
 
@@ -66,7 +67,7 @@ frmOptions::frmOptions(Platform& platform) : platform_(platform) {
   }
   optImageFormat[1]->setChecked(true);
 
-  cmdDone = snapshot_windows::AddCaptionButton(this, QStringLiteral("cmdDone"), QStringLiteral("Done"),
+  cmdDone = design::AddCaptionButton(this, QStringLiteral("cmdDone"), QStringLiteral("Done"),
                                                QStringLiteral("Change output location for grabbed tracks"), 6990,
                                                1455, 930, 690);
   connect(cmdBrowseGrabOutput, &PictureButton::Click, this, &frmOptions::cmdBrowseGrabOutput_Click);
@@ -77,13 +78,13 @@ frmOptions* frmOptions::instance() { return g_open.data(); }
 
 frmOptions* frmOptions::ShowOptions(Platform& platform) {
   if (g_open) {
-    snapshot_windows::BringForward(g_open);
+    design::BringForward(g_open);
     return g_open;
   }
   g_open = new frmOptions(platform);
   g_open->Load();
   g_open->show();
-  snapshot_windows::CentreOnScreen(g_open);
+  design::CentreOnScreen(g_open);
   return g_open;
 }
 

@@ -8,9 +8,10 @@
 #include <QPointer>
 
 #include "snapshots/mod_general.h"
+#include "controls/design.h"
 #include "snapshots/snapshot_windows.h"
 
-using snapshot_windows::Tw;
+using design::Tw;
 
 namespace {
 
@@ -47,12 +48,12 @@ frmSnapshot::frmSnapshot(Platform& platform) : dlgSnapshot(platform.dialogs) {
   fraButtons = new QWidget(this);
   fraButtons->setObjectName(QStringLiteral("fraButtons"));
   fraButtons->setGeometry(Tw(1620), Tw(4800), Tw(kFrameWidth), Tw(kFrameHeight));
-  cmdDiscard = snapshot_windows::AddCaptionButton(fraButtons, QStringLiteral("cmdDiscard"), QStringLiteral("Discard"),
+  cmdDiscard = design::AddCaptionButton(fraButtons, QStringLiteral("cmdDiscard"), QStringLiteral("Discard"),
                                                   QStringLiteral("Discard snapshot"), 165, 15, 825, 645);
-  cmdSave = snapshot_windows::AddCaptionButton(fraButtons, QStringLiteral("cmdSave"), QStringLiteral("Save"),
+  cmdSave = design::AddCaptionButton(fraButtons, QStringLiteral("cmdSave"), QStringLiteral("Save"),
                                                QStringLiteral("Save snapshot under generic file name"), 1125, 15,
                                                825, 645);
-  cmdSaveAs = snapshot_windows::AddCaptionButton(fraButtons, QStringLiteral("cmdSaveAs"), QStringLiteral("Save As"),
+  cmdSaveAs = design::AddCaptionButton(fraButtons, QStringLiteral("cmdSaveAs"), QStringLiteral("Save As"),
                                                  QStringLiteral("Save As"), 2085, 15, 825, 645);
   connect(cmdDiscard, &PictureButton::Click, this, &frmSnapshot::cmdDiscard_Click);
   connect(cmdSave, &PictureButton::Click, this, &frmSnapshot::cmdSave_Click);
@@ -63,13 +64,13 @@ frmSnapshot* frmSnapshot::instance() { return g_open.data(); }
 
 frmSnapshot* frmSnapshot::ShowPreview(Platform& platform) {
   if (g_open) {
-    snapshot_windows::BringForward(g_open);
+    design::BringForward(g_open);
     return g_open;
   }
   g_open = new frmSnapshot(platform);
   g_open->Load();
   g_open->show();
-  snapshot_windows::CentreOnScreen(g_open);
+  design::CentreOnScreen(g_open);
   return g_open;
 }
 

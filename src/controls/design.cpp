@@ -1,0 +1,67 @@
+#include "controls/design.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+#include <QWidget>
+#include <cmath>
+
+#include "controls/picture_button.h"
+
+namespace design {
+
+int Tw(int twips, const QWidget* on) {
+  const QScreen* s = on && on->screen() ? on->screen() : QGuiApplication::primaryScreen();
+  const double dpi = s ? s->logicalDotsPerInchX() : 96.0;
+  return static_cast<int>(std::lround(twips * dpi / 1440.0));
+}
+
+QFont DesignFont(const QString& family, double points, bool bold) {
+  QFont f(family);
+  f.setFamilies({family, QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
+                 QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans")});
+  f.setStyleHint(QFont::SansSerif);
+  f.setPointSizeF(points);
+  f.setBold(bold);
+  return f;
+}
+
+PictureButton* AddCaptionButton(QWidget* parent, const QString& name, const QString& caption, const QString& tip,
+                                int left, int top, int width, int height) {
+  auto* b = new PictureButton(parent);
+  b->setObjectName(name);
+  b->setText(caption);
+  if (!tip.isEmpty()) b->setToolTip(tip);
+  b->setGeometry(Tw(left, parent), Tw(top, parent), Tw(width, parent), Tw(height, parent));
+  const qreal dpr = parent->devicePixelRatioF();
+  const QSize size = b->size() - QSize(4, 4);
+  QPixmap picture(size * dpr);
+  picture.setDevicePixelRatio(dpr);
+  picture.fill(Qt::transparent);
+  {
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.setFont(DesignFont(QStringLiteral("MS Sans Serif"), 8.25, true));
+    p.setPen(QColor(0x1d, 0x35, 0x57));  // the dark blue of the drawn pictures
+    p.drawText(QRect(QPoint(0, 0), size), Qt::AlignCenter | Qt::TextWordWrap, caption);
+  }
+  b->setPicture(picture);
+  return b;
+}
+
+void CentreOnScreen(QWidget* window) {
+  const QScreen* s = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+  if (!s) return;
+  QRect frame = window->frameGeometry();
+  frame.moveCenter(s->availableGeometry().center());
+  window->move(frame.topLeft());
+}
+
+void BringForward(QWidget* window) {
+  window->show();
+  window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+  window->raise();
+  window->activateWindow();
+}
+
+}  // namespace design
