@@ -27,25 +27,4 @@ QLabel* AddLabel(QWidget* parent, const QString& name, const QString& caption, i
 PictureButton* AddPictureButton(QWidget* parent, const QString& name, int left, int top, int width, int height,
                                 const QString& tip);
 
-// Shows the one window of its kind: an open window only comes forward; a
-// closed one is replaced by a fresh window whose Load runs before it shows.
-// The window has no owner, yet it never outlives the main window that opened it.
-template <class W>
-W* ShowSingleInstance(QPointer<W>& slot, QObject* mainWindow) {
-  if (slot && slot->isVisible()) {
-    design::BringForward(slot);
-    return slot;
-  }
-  // A window closed a moment ago may still wait for its deferred deletion.
-  if (slot) slot->deleteLater();
-  W* window = new W();
-  slot = window;
-  if (mainWindow) QObject::connect(mainWindow, &QObject::destroyed, window, [window] { delete window; });
-  window->Load();
-  design::CentreOnScreen(window);
-  window->show();
-  design::BringForward(window);
-  return window;
-}
-
 }  // namespace calculators

@@ -89,7 +89,7 @@ frmKeyCalc::frmKeyCalc(QWidget* parent) : QWidget(parent) {
 
 frmKeyCalc* frmKeyCalc::Instance() { return g_open && g_open->isVisible() ? g_open.data() : nullptr; }
 
-void frmKeyCalc::ShowInstance(QObject* mainWindow) { calculators::ShowSingleInstance(g_open, mainWindow); }
+void frmKeyCalc::ShowInstance(QObject* mainWindow) { design::ShowSingleInstance(g_open, mainWindow); }
 
 // The design state is built by the constructor; a fresh window is all Load needs.
 void frmKeyCalc::Load() {}

@@ -94,7 +94,7 @@ frmMovieDurationCalculator* frmMovieDurationCalculator::Instance() {
 }
 
 void frmMovieDurationCalculator::ShowInstance(QObject* mainWindow) {
-  calculators::ShowSingleInstance(g_open, mainWindow);
+  design::ShowSingleInstance(g_open, mainWindow);
 }
 
 void frmMovieDurationCalculator::Load() {

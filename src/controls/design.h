@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QFont>
+#include <QPointer>
 #include <QString>
+#include <QWidget>
+#include <utility>
 
 class PictureButton;
-class QWidget;
 
 // What every window of the program shares with the way it was designed:
 // twips, the designed faces and the small habits of its one-per-run windows.
@@ -26,5 +28,26 @@ PictureButton* AddCaptionButton(QWidget* parent, const QString& name, const QStr
 void CentreOnScreen(QWidget* window);
 // Shows a window that is already open in front again, also from minimised.
 void BringForward(QWidget* window);
+
+// Shows the one window of its kind: an open window only comes forward; a
+// closed one is replaced by a fresh window whose Load runs before it shows.
+// The window has no owner, yet it never outlives the main window that opened it.
+template <class W, class... Args>
+W* ShowSingleInstance(QPointer<W>& slot, QObject* mainWindow, Args&&... args) {
+  if (slot && slot->isVisible()) {
+    BringForward(slot);
+    return slot;
+  }
+  // A window closed a moment ago may still wait for its deferred deletion.
+  if (slot) slot->deleteLater();
+  W* window = new W(std::forward<Args>(args)...);
+  slot = window;
+  if (mainWindow) QObject::connect(mainWindow, &QObject::destroyed, window, [window] { delete window; });
+  window->Load();
+  CentreOnScreen(window);
+  window->show();
+  BringForward(window);
+  return window;
+}
 
 }  // namespace design

@@ -6,9 +6,10 @@
 #include <QFrame>
 #include <QPointer>
 
+#include "controls/design.h"
+#include "player/frm_main.h"
 #include "snapshots/browse_for_folder_module.h"
 #include "snapshots/mod_general.h"
-#include "controls/design.h"
 #include "snapshots/snapshot_windows.h"
 
 using design::Tw;
@@ -77,15 +78,7 @@ frmOptions::frmOptions(Platform& platform) : platform_(platform) {
 frmOptions* frmOptions::instance() { return g_open.data(); }
 
 frmOptions* frmOptions::ShowOptions(Platform& platform) {
-  if (g_open) {
-    design::BringForward(g_open);
-    return g_open;
-  }
-  g_open = new frmOptions(platform);
-  g_open->Load();
-  g_open->show();
-  design::CentreOnScreen(g_open);
-  return g_open;
+  return design::ShowSingleInstance(g_open, frmMain::instance(), platform);
 }
 
 void frmOptions::Load() {

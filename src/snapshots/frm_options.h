@@ -1,5 +1,7 @@
 #pragma once
 
+#include "controls/design.h"
+
 #include <QLabel>
 #include <QRadioButton>
 #include <QWidget>
@@ -36,6 +38,9 @@ class frmOptions : public QWidget {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  // Made only by the one-per-run show.
+  template <class W, class... Args>
+  friend W* design::ShowSingleInstance(QPointer<W>& slot, QObject* mainWindow, Args&&... args);
   explicit frmOptions(Platform& platform);
   Platform& platform_;
 };

@@ -7,8 +7,9 @@
 #include <QPixmap>
 #include <QPointer>
 
-#include "snapshots/mod_general.h"
 #include "controls/design.h"
+#include "player/frm_main.h"
+#include "snapshots/mod_general.h"
 #include "snapshots/snapshot_windows.h"
 
 using design::Tw;
@@ -63,15 +64,7 @@ frmSnapshot::frmSnapshot(Platform& platform) : dlgSnapshot(platform.dialogs) {
 frmSnapshot* frmSnapshot::instance() { return g_open.data(); }
 
 frmSnapshot* frmSnapshot::ShowPreview(Platform& platform) {
-  if (g_open) {
-    design::BringForward(g_open);
-    return g_open;
-  }
-  g_open = new frmSnapshot(platform);
-  g_open->Load();
-  g_open->show();
-  design::CentreOnScreen(g_open);
-  return g_open;
+  return design::ShowSingleInstance(g_open, frmMain::instance(), platform);
 }
 
 void frmSnapshot::Load() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "controls/design.h"
+
 #include <QLabel>
 #include <QWidget>
 
@@ -37,6 +39,9 @@ class frmSnapshot : public QWidget {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  // Made only by the one-per-run show.
+  template <class W, class... Args>
+  friend W* design::ShowSingleInstance(QPointer<W>& slot, QObject* mainWindow, Args&&... args);
   explicit frmSnapshot(Platform& platform);
 
   // The buttons act on the snapshot whose picture the window shows, not on
