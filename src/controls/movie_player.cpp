@@ -1,6 +1,8 @@
 #include "controls/movie_player.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QScreen>
 #include <QThread>
@@ -174,7 +176,12 @@ bool MoviePlayer::WriteFrame(const QString& path, int format) {
                            picture->width, picture->height, picture->width * 3);
 }
 
-void MoviePlayer::SaveSnapshot(const QString& path, std::int16_t format) { WriteFrame(path, format); }
+void MoviePlayer::SaveSnapshot(const QString& path, std::int16_t format) {
+  // The window leaves its snapshot folder to us and never makes it; a
+  // first snapshot into a folder that is not there yet must not vanish.
+  if (player_.IsOpen()) QDir().mkpath(QFileInfo(path).absolutePath());
+  WriteFrame(path, format);
+}
 
 bool MoviePlayer::SaveFrameBitmap(const QString& path) {
   return WriteFrame(path, static_cast<int>(media::StillFormat::Bmp));

@@ -111,4 +111,16 @@ TEST(SaveFrameBitmap, TrueOnlyWhenWritten) {
   EXPECT_FALSE(player.SaveFrameBitmap(QString::fromStdString(media_test::ClipDir() + "/no/such/dir/x.bmp")));
 }
 
+TEST(Snapshot, MakesAMissingFolderOnlyWhenItWritesAPicture) {
+  MoviePlayer player(nullptr, MoviePlayer::AudioOutput::Pulled);
+  const std::string unused = media_test::ClipDir() + "/unused folder";
+  player.SaveSnapshot(QString::fromStdString(unused + "/a.png"), 2);
+  EXPECT_FALSE(std::filesystem::exists(unused)) << "no media: nothing is written, no folder made";
+
+  player.setMediaFile(QString::fromStdString(media_test::MovieClip("frame.avi", 1.0)));
+  const std::string path = media_test::ClipDir() + "/new folder/deeper/a.png";
+  player.SaveSnapshot(QString::fromStdString(path), 2);
+  EXPECT_TRUE(std::filesystem::exists(path));
+}
+
 }  // namespace
