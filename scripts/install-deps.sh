@@ -10,7 +10,7 @@ packages=(
   libsoundtouch-dev libsdl2-dev
   ffmpeg
   libgtest-dev
-  xvfb xauth xdotool imagemagick
+  xvfb xauth xdotool imagemagick python3
   fonts-dejavu-core fonts-liberation
   clang libclang-rt-14-dev
 )
