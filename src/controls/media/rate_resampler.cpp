@@ -4,15 +4,69 @@
 #include <cmath>
 
 namespace media {
+namespace {
+
+constexpr int kTaps = 2 * RateResampler::kHalfTaps;
+constexpr int kPhases = 256;
+constexpr double kBeta = 7.0;  // Kaiser window: about 70 dB of stop band
+constexpr double kPi = 3.14159265358979323846;
+
+double BesselI0(double x) {
+  double sum = 1.0, term = 1.0;
+  for (int k = 1; k < 40; ++k) {
+    term *= (x / (2.0 * k)) * (x / (2.0 * k));
+    sum += term;
+    if (term < sum * 1e-12) break;
+  }
+  return sum;
+}
+
+}  // namespace
+
+RateResampler::RateResampler(int channels) : channels_(channels) {
+  BuildFilter(1.0);
+  Reset();
+}
+
+void RateResampler::SetRate(double rate) {
+  rate_ = rate;
+  // Below the new Nyquist frequency with room for the filter's transition
+  // band; what still folds over lands above 20 kHz.
+  const double cutoff = rate > 1.0 ? 0.92 / rate : 1.0;
+  if (cutoff != cutoff_) BuildFilter(cutoff);
+}
+
+void RateResampler::BuildFilter(double cutoff) {
+  cutoff_ = cutoff;
+  table_.assign(static_cast<std::size_t>(kPhases + 1) * kTaps, 0.0f);
+  const double i0beta = BesselI0(kBeta);
+  for (int p = 0; p <= kPhases; ++p) {
+    const double t = static_cast<double>(p) / kPhases;
+    float* row = &table_[static_cast<std::size_t>(p) * kTaps];
+    double sum = 0.0;
+    for (int k = 0; k < kTaps; ++k) {
+      // Tap k weighs input frame i - kHalfTaps + 1 + k for a read at i + t.
+      const double x = (k - kHalfTaps + 1) - t;
+      const double arg = cutoff * x;
+      const double sinc = std::abs(arg) < 1e-12 ? 1.0 : std::sin(kPi * arg) / (kPi * arg);
+      const double r = x / kHalfTaps;
+      const double window = std::abs(r) >= 1.0 ? 0.0 : BesselI0(kBeta * std::sqrt(1.0 - r * r)) / i0beta;
+      const double h = cutoff * sinc * window;
+      row[k] = static_cast<float>(h);
+      sum += h;
+    }
+    // Unity gain at every phase, so a steady level never wobbles with the phase.
+    for (int k = 0; k < kTaps; ++k) row[k] = static_cast<float>(row[k] / sum);
+  }
+}
 
 void RateResampler::Reset() {
-  // One frame of silent history so the first output frame is input frame 0.
-  in_.assign(static_cast<std::size_t>(channels_), 0.0f);
-  pos_ = 1.0;
+  // Silent history, so the first output frame is input frame 0.
+  in_.assign(static_cast<std::size_t>(kHalfTaps - 1) * channels_, 0.0f);
+  pos_ = kHalfTaps - 1;
 }
 
 void RateResampler::Write(const float* interleaved, int frames) {
-  if (in_.empty()) Reset();
   in_.insert(in_.end(), interleaved, interleaved + static_cast<std::size_t>(frames) * channels_);
 }
 
@@ -22,29 +76,35 @@ double RateResampler::Pending() const {
 }
 
 int RateResampler::Read(float* out, int frames) {
-  if (in_.empty()) Reset();
   const long available = static_cast<long>(in_.size()) / channels_;
   int produced = 0;
-  // Needs frames i-1 .. i+2 around the read position.
   while (produced < frames) {
     const long i = static_cast<long>(pos_);
-    if (i + 2 >= available) break;
-    const float t = static_cast<float>(pos_ - static_cast<double>(i));
-    for (int c = 0; c < channels_; ++c) {
-      const float xm1 = in_[static_cast<std::size_t>((i - 1) * channels_ + c)];
-      const float x0 = in_[static_cast<std::size_t>(i * channels_ + c)];
-      const float x1 = in_[static_cast<std::size_t>((i + 1) * channels_ + c)];
-      const float x2 = in_[static_cast<std::size_t>((i + 2) * channels_ + c)];
-      const float c1 = 0.5f * (x1 - xm1);
-      const float c2 = xm1 - 2.5f * x0 + 2.0f * x1 - 0.5f * x2;
-      const float c3 = 0.5f * (x2 - xm1) + 1.5f * (x0 - x1);
-      out[produced * channels_ + c] = ((c3 * t + c2) * t + c1) * t + x0;
+    if (i + kHalfTaps >= available) break;
+    const double t = pos_ - static_cast<double>(i);
+    float* frame = out + static_cast<std::size_t>(produced) * channels_;
+    const float* first = &in_[static_cast<std::size_t>(i - kHalfTaps + 1) * channels_];
+    if (t == 0.0 && cutoff_ == 1.0) {
+      // On a sample at full bandwidth the filter is the identity.
+      const float* at = first + static_cast<std::size_t>(kHalfTaps - 1) * channels_;
+      std::copy(at, at + channels_, frame);
+    } else {
+      const double where = t * kPhases;
+      const int p = std::min(static_cast<int>(where), kPhases - 1);
+      const float mix = static_cast<float>(where - p);
+      const float* a = &table_[static_cast<std::size_t>(p) * kTaps];
+      const float* b = a + kTaps;
+      for (int c = 0; c < channels_; ++c) {
+        float acc = 0.0f;
+        for (int k = 0; k < kTaps; ++k) acc += (a[k] + mix * (b[k] - a[k])) * first[k * channels_ + c];
+        frame[c] = acc;
+      }
     }
     ++produced;
     pos_ += rate_;
   }
-  // Drop what no later read needs (keep one frame of history).
-  const long keep_from = std::max(0L, static_cast<long>(pos_) - 1);
+  // Drop what no later read needs, keeping the filter's history.
+  const long keep_from = std::max(0L, static_cast<long>(pos_) - (kHalfTaps - 1));
   if (keep_from > 0) {
     const long drop = std::min(keep_from, available);
     in_.erase(in_.begin(), in_.begin() + drop * channels_);

@@ -3,7 +3,12 @@
 // Playback rate by resampling: consumes `rate` input frames per output frame,
 // so speed and pitch move together (0.5 = half speed, an octave down). The
 // step may change between calls; the read phase carries over, so a change is
-// heard without a click. Cubic (4-point Hermite) interpolation.
+// heard without a click.
+//
+// Windowed-sinc interpolation from a table of filter phases. Above rate 1 the
+// filter's cutoff follows the new Nyquist frequency, so what would otherwise
+// fold back into the audible band (cymbals, sibilants) is filtered away. At
+// rate 1 the output is the input, sample for sample.
 
 #include <vector>
 
@@ -11,9 +16,9 @@ namespace media {
 
 class RateResampler {
  public:
-  explicit RateResampler(int channels) : channels_(channels) {}
+  explicit RateResampler(int channels);
 
-  void SetRate(double rate) { rate_ = rate; }
+  void SetRate(double rate);
   void Reset();
   void Write(const float* interleaved, int frames);
   // Produces up to `frames` output frames; fewer when more input is needed.
@@ -21,11 +26,17 @@ class RateResampler {
   // Input frames written but not yet consumed.
   double Pending() const;
 
+  static constexpr int kHalfTaps = 24;  // input frames used on each side of the read position
+
  private:
+  void BuildFilter(double cutoff);
+
   const int channels_;
   double rate_ = 1.0;
-  std::vector<float> in_;  // interleaved input, oldest first
-  double pos_ = 1.0;       // read position in frames within in_; in_[pos-1] is history
+  double cutoff_ = 0.0;      // of the table, as a share of the input's Nyquist frequency
+  std::vector<float> table_;  // (kPhases + 1) rows of 2 * kHalfTaps taps
+  std::vector<float> in_;     // interleaved input, oldest first
+  double pos_ = 0.0;          // read position in frames within in_
 };
 
 }  // namespace media
