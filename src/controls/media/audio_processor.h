@@ -43,7 +43,10 @@ class AudioProcessor {
   // Settings; any thread. Taken over at the start of the next buffer.
   void SetTempo(int percent) { tempo_.store(percent); }
   void SetPitch(int semitones) { pitch_.store(semitones); }
-  void SetRate(double rate) { rate_.store(rate); }
+  void SetRate(double rate) {
+    RateResampler::Prepare(rate);  // the filter is built here, not in the audio thread
+    rate_.store(rate);
+  }
   void SetVolume(int hundredths_db) { volume_.store(hundredths_db); }
   // Media seconds that pass per second heard.
   double Speed() const;

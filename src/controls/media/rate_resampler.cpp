@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <mutex>
 
 namespace media {
 namespace {
@@ -21,28 +23,41 @@ double BesselI0(double x) {
   return sum;
 }
 
+// Below the new Nyquist frequency with room for the filter's transition
+// band; what still folds over lands above 20 kHz.
+double CutoffFor(double rate) { return rate > 1.0 ? 0.92 / rate : 1.0; }
+
 }  // namespace
 
 RateResampler::RateResampler(int channels) : channels_(channels) {
-  BuildFilter(1.0);
+  SetRate(1.0);
   Reset();
 }
 
 void RateResampler::SetRate(double rate) {
   rate_ = rate;
-  // Below the new Nyquist frequency with room for the filter's transition
-  // band; what still folds over lands above 20 kHz.
-  const double cutoff = rate > 1.0 ? 0.92 / rate : 1.0;
-  if (cutoff != cutoff_) BuildFilter(cutoff);
+  const double cutoff = CutoffFor(rate);
+  if (cutoff == cutoff_) return;
+  cutoff_ = cutoff;
+  filter_ = FilterFor(cutoff);
 }
 
-void RateResampler::BuildFilter(double cutoff) {
-  cutoff_ = cutoff;
-  table_.assign(static_cast<std::size_t>(kPhases + 1) * kTaps, 0.0f);
+void RateResampler::Prepare(double rate) { FilterFor(CutoffFor(rate)); }
+
+std::shared_ptr<const RateResampler::Filter> RateResampler::FilterFor(double cutoff) {
+  // One filter per cutoff for the whole run: there are only as many as rate
+  // steps, and a lookup costs the audio thread nothing worth measuring.
+  static std::mutex mu;
+  static std::map<double, std::shared_ptr<const Filter>> cache;
+  {
+    std::lock_guard lock(mu);
+    if (auto it = cache.find(cutoff); it != cache.end()) return it->second;
+  }
+  auto table = std::make_shared<Filter>(static_cast<std::size_t>(kPhases + 1) * kTaps, 0.0f);
   const double i0beta = BesselI0(kBeta);
   for (int p = 0; p <= kPhases; ++p) {
     const double t = static_cast<double>(p) / kPhases;
-    float* row = &table_[static_cast<std::size_t>(p) * kTaps];
+    float* row = &(*table)[static_cast<std::size_t>(p) * kTaps];
     double sum = 0.0;
     for (int k = 0; k < kTaps; ++k) {
       // Tap k weighs input frame i - kHalfTaps + 1 + k for a read at i + t.
@@ -58,6 +73,8 @@ void RateResampler::BuildFilter(double cutoff) {
     // Unity gain at every phase, so a steady level never wobbles with the phase.
     for (int k = 0; k < kTaps; ++k) row[k] = static_cast<float>(row[k] / sum);
   }
+  std::lock_guard lock(mu);
+  return cache.emplace(cutoff, std::move(table)).first->second;
 }
 
 void RateResampler::Reset() {
@@ -92,7 +109,7 @@ int RateResampler::Read(float* out, int frames) {
       const double where = t * kPhases;
       const int p = std::min(static_cast<int>(where), kPhases - 1);
       const float mix = static_cast<float>(where - p);
-      const float* a = &table_[static_cast<std::size_t>(p) * kTaps];
+      const float* a = &(*filter_)[static_cast<std::size_t>(p) * kTaps];
       const float* b = a + kTaps;
       for (int c = 0; c < channels_; ++c) {
         float acc = 0.0f;

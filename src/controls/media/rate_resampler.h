@@ -10,6 +10,7 @@
 // fold back into the audible band (cymbals, sibilants) is filtered away. At
 // rate 1 the output is the input, sample for sample.
 
+#include <memory>
 #include <vector>
 
 namespace media {
@@ -19,6 +20,9 @@ class RateResampler {
   explicit RateResampler(int channels);
 
   void SetRate(double rate);
+  // Builds the filter for `rate` ahead of time, on the caller's thread, so the
+  // audio thread's SetRate only looks it up. Safe from any thread.
+  static void Prepare(double rate);
   void Reset();
   void Write(const float* interleaved, int frames);
   // Produces up to `frames` output frames; fewer when more input is needed.
@@ -29,12 +33,13 @@ class RateResampler {
   static constexpr int kHalfTaps = 24;  // input frames used on each side of the read position
 
  private:
-  void BuildFilter(double cutoff);
+  using Filter = std::vector<float>;  // (kPhases + 1) rows of 2 * kHalfTaps taps
+  static std::shared_ptr<const Filter> FilterFor(double cutoff);
 
   const int channels_;
   double rate_ = 1.0;
-  double cutoff_ = 0.0;      // of the table, as a share of the input's Nyquist frequency
-  std::vector<float> table_;  // (kPhases + 1) rows of 2 * kHalfTaps taps
+  double cutoff_ = 0.0;  // of the filter, as a share of the input's Nyquist frequency
+  std::shared_ptr<const Filter> filter_;
   std::vector<float> in_;     // interleaved input, oldest first
   double pos_ = 0.0;          // read position in frames within in_
 };
