@@ -38,6 +38,9 @@ MoviePlayer::MoviePlayer(QWidget* parent, AudioOutput output)
   layout_->addWidget(surface_);
   connect(surface_, &MovieSurface::DoubleClicked, this, &MoviePlayer::VideoActivated);
   connect(surface_, &MovieSurface::EscapePressed, this, [this] { SetFullScreen(false); });
+  // Queued: the surface's window must not be taken apart inside its own
+  // close event.
+  connect(surface_, &MovieSurface::CloseRequested, this, [this] { SetFullScreen(false); }, Qt::QueuedConnection);
   tick_.setTimerType(Qt::PreciseTimer);
   tick_.setInterval(kTickMs);
   connect(&tick_, &QTimer::timeout, this, &MoviePlayer::OnTick);
@@ -46,7 +49,9 @@ MoviePlayer::MoviePlayer(QWidget* parent, AudioOutput output)
 
 MoviePlayer::~MoviePlayer() {
   tick_.stop();
-  SetFullScreen(false);  // the surface belongs to this widget again
+  // No reparenting here: the windows around us may be half destroyed. A
+  // full-screen surface is a window of its own that no parent deletes.
+  if (full_screen_) delete surface_;
   player_.Close();
 }
 
@@ -191,6 +196,8 @@ void MoviePlayer::SetFullScreen(bool on) {
   if (on == full_screen_) return;
   full_screen_ = on;
   if (on) {
+    // The keyboard goes back where it was when the picture returns.
+    focus_before_ = QApplication::focusWidget();
     // Lift the picture out into a window of its own, covering the screen.
     layout_->removeWidget(surface_);
     surface_->setParent(nullptr, Qt::Window | Qt::FramelessWindowHint);
@@ -202,10 +209,29 @@ void MoviePlayer::SetFullScreen(bool on) {
     surface_->activateWindow();
     surface_->setFocus();
   } else {
+    // The window we sit in takes the keyboard again at once, also where no
+    // window manager hands activation back when the full-screen one goes.
+    // Asked before the full-screen window goes, so the focus never rests
+    // on a window that no longer exists.
+    QWidget* top = window();
+    if (top->isVisible()) {
+      top->raise();
+      top->activateWindow();
+    }
     surface_->hide();
     surface_->setParent(this, Qt::Widget);
     surface_->setFocusPolicy(Qt::ClickFocus);
     layout_->addWidget(surface_);
     surface_->show();
+    if (top->isVisible()) {
+      // When the full-screen window had the keyboard, Qt gives it to the
+      // window the surface now sits in without making that window the
+      // active one: widgets would then see no focus and no active window.
+      if (QGuiApplication::focusWindow() == top->windowHandle() && QApplication::activeWindow() != top)
+        QApplication::setActiveWindow(top);
+      if (focus_before_ && focus_before_->window() == top && focus_before_->isVisible())
+        focus_before_->setFocus(Qt::OtherFocusReason);
+    }
+    focus_before_.clear();
   }
 }

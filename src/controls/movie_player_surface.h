@@ -18,11 +18,14 @@ class MovieSurface : public QWidget {
  Q_SIGNALS:
   void DoubleClicked();
   void EscapePressed();
+  // Full screen only: the surface's own window was closed (and is hidden).
+  void CloseRequested();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   media::VideoFramePtr picture_;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QPointer>
 #include <QScreen>
 
 #include "controls/button_pictures.h"
@@ -382,10 +383,13 @@ void frmMain::Unload() {
   unloaded_ = true;
   MoviePlayer->CloseMedia();
   // Every other open window goes too, last opened first.
-  const QWidgetList windows = QApplication::topLevelWidgets();
+  // Closing one window may take others with it (the full-screen picture
+  // returns into this window), so hold them weakly.
+  QList<QPointer<QWidget>> windows;
+  for (QWidget* w : QApplication::topLevelWidgets()) windows.append(w);
   for (auto it = windows.crbegin(); it != windows.crend(); ++it) {
     QWidget* w = *it;
-    if (w != this && w->isVisible()) w->close();
+    if (w && w != this && w->isVisible()) w->close();
   }
 }
 
