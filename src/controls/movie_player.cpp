@@ -80,6 +80,10 @@ void MoviePlayer::SetTempo(std::int16_t percent) {
 }
 
 void MoviePlayer::setMediaFile(const QString& path) {
+  // An empty name opens nothing, so it closes nothing either: the open
+  // dialog hands one over when the user cancels it at its first use, and the
+  // video playing then must go on as it was (MediaFile still names it).
+  if (path.isEmpty()) return;
   path_ = path;
   std::string reason;
   const bool opened = player_.Open(QFile::encodeName(path).toStdString(), &reason);
@@ -90,7 +94,7 @@ void MoviePlayer::setMediaFile(const QString& path) {
     tick_.start();
   } else {
     error_ = QString::fromStdString(reason);
-    surface_->SetMessage(path.isEmpty() ? QString() : tr("This file cannot be played.\n%1").arg(error_));
+    surface_->SetMessage(tr("This file cannot be played.\n%1").arg(error_));
     tick_.stop();
   }
 }
