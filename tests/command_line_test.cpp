@@ -72,4 +72,27 @@ TEST(CancelledOpen, OfAFileThatCannotBeOpenedClosesTheVideoAndSaysWhy) {
   EXPECT_FALSE(s.player->ErrorText().isEmpty());
 }
 
+// The excerpt file stores the video's path; a path relative to wherever the
+// program was started could never be found again.
+TEST(CommandLine, RelativeNameGivesExcerptsThatLoadAgain) {
+  const std::string clip = media_test::MovieClip("relative.mp4", 4);
+  const QString folder = QString::fromStdString(std::filesystem::path(clip).parent_path().string());
+  const QString started = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(folder));
+  StartedWith s(QStringLiteral("relative.mp4"));
+  ASSERT_TRUE(QDir::setCurrent(started));
+  ASSERT_TRUE(s.player->IsOpen());
+  EXPECT_EQ(s.player->MediaFile(), folder + QStringLiteral("/relative.mp4"));
+
+  const QString excerpt = folder + QStringLiteral("/relative.tvx");
+  s.fake.dialogs.answers.push_back(excerpt);
+  s.window->SaveExcerptCommand();
+  StartedWith reader{QString()};
+  reader.fake.dialogs.answers.push_back(excerpt);
+  reader.window->LoadExcerptCommand();
+  EXPECT_TRUE(reader.fake.messages.shown.isEmpty());
+  EXPECT_TRUE(reader.player->IsOpen());
+  EXPECT_EQ(reader.player->MediaFile(), folder + QStringLiteral("/relative.mp4"));
+}
+
 }  // namespace

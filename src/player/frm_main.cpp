@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QPointer>
 #include <QScreen>
 
@@ -368,6 +369,10 @@ void frmMain::Load(const QString& commandLine) {
   if (commandLine.isEmpty()) return;
   QString path = commandLine;
   path.remove(QLatin1Char('"'));
+  // A name relative to the folder the program was started from would mean
+  // something else to every later reader (an excerpt file stores it): hold
+  // it as the absolute path it means now.
+  if (!path.isEmpty()) path = QDir::current().absoluteFilePath(path);
 
   MoviePlayer->setPreOpenFlag(true);
   MoviePlayer->setMediaFile(path);
