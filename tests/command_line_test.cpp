@@ -44,6 +44,7 @@ TEST_P(CancelledOpen, AtFirstUseLeavesTheVideoFromTheCommandLinePlaying) {
   w->sldEnd->setValue(8);
   s.Pull(3.0);
   w->AddMarkCommand();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !s.player->CurrentImage().isNull(); }, 10000));
   const double before = s.player->Position();
   ASSERT_GT(before, 2.5);
 
