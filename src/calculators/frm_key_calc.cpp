@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <algorithm>
 #include <cstdint>
 
@@ -55,6 +57,17 @@ QComboBox* AddKeyBox(QWidget* parent, const QString& name, const QString& design
   box->setEditText(designText);
   box->setToolTip(tip);
   box->setGeometry(Tw(left), Tw(top), Tw(width), std::max(Tw(height), box->sizeHint().height()));
+  // The text field is what the drop-down button leaves of the designed width;
+  // every key and the design text must show whole in it.
+  QStyleOptionComboBox option;
+  option.initFrom(box);
+  option.editable = true;
+  option.frame = box->hasFrame();
+  const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+  QStringList texts{designText};
+  for (int i = 0; i < box->count(); ++i) texts << box->itemText(i);
+  constexpr int kTextMargins = 4;  // a line edit keeps 2 pixels each side of its text
+  box->setFont(design::FitFont(box->font(), texts, field.width() - kTextMargins));
   return box;
 }
 
