@@ -3,12 +3,20 @@
 // recording player, plus one snapshot through the real engine.
 #include <QCoreApplication>
 #include <QDir>
+#include <QApplication>
 #include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QTimer>
 #include <QImage>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <ostream>
 
@@ -277,7 +285,11 @@ TEST_P(PreviewWindow, SaveSaveAsAndDiscardActOnTheSnapshotFile) {
     EXPECT_EQ(Bytes(resolve(QString::fromUtf8(n))), picture) << n << " holds the snapshot";
   }
   for (const char* n : c.absent) EXPECT_FALSE(QFileInfo::exists(resolve(QString::fromUtf8(n)))) << n;
-  EXPECT_EQ(Bytes(other), QByteArray("the user's own file")) << "another file is never replaced";
+  const bool replaced = std::any_of(c.present.begin(), c.present.end(),
+                                    [](const char* n) { return QLatin1String(n) == QLatin1String("mine.jpg"); });
+  if (!replaced) {
+    EXPECT_EQ(Bytes(other), QByteArray("the user's own file")) << "another file is left alone";
+  }
   EXPECT_EQ(frmSnapshot::instance() != nullptr, c.openAfter);
   EXPECT_TRUE(h->fake.messages.shown.isEmpty());
 }
@@ -292,8 +304,11 @@ INSTANTIATE_TEST_SUITE_P(
         PreviewCase{"save_as_then_discard_keeps_the_moved_file", {"saveas:kept.jpg", "discard"}, {"kept.jpg"}, {"*"},
                     false},
         PreviewCase{"cancelled_save_as_moves_nothing", {"saveas-cancel"}, {"*"}, {}, true},
-        PreviewCase{"cancel_after_a_choice_moves_nothing", {"saveas-existing", "saveas-cancel"}, {"*"}, {}, true},
-        PreviewCase{"save_as_onto_an_existing_file_leaves_both", {"saveas-existing"}, {"*"}, {}, true},
+        PreviewCase{"cancel_after_a_choice_moves_nothing", {"saveas:kept.jpg", "saveas-cancel"}, {"kept.jpg"}, {"*"},
+                    true},
+        // The save dialog asks before it gives an existing name: a confirmed replace.
+        PreviewCase{"save_as_onto_an_existing_file_replaces_it", {"saveas-existing"}, {"mine.jpg"}, {"*"}, true},
+        PreviewCase{"replaced_then_discard_keeps_it", {"saveas-existing", "discard"}, {"mine.jpg"}, {"*"}, false},
         PreviewCase{"save_as_onto_itself_then_discard_keeps_it", {"saveas-same", "discard"}, {"*"}, {}, false},
         PreviewCase{"second_save_as_moves_it_again", {"saveas:a.jpg", "saveas:b.jpg"}, {"b.jpg"}, {"*", "a.jpg"},
                     true},
@@ -303,17 +318,159 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SnapshotTest, ACancelledSaveAsNeverReusesTheEarlierName) {
   MakeWindow();
   h->window->SnapshotCommand();
-  const QString earlier = folder + QStringLiteral("taken.jpg");
-  WriteText(earlier, "x");
+  const QString earlier = folder + QStringLiteral("missing/taken.jpg");
   h->fake.dialogs.answers.push_back(earlier);
-  frmSnapshot::instance()->cmdSaveAs->click();  // refused: the name is taken
-  QFile::remove(earlier);
+  frmSnapshot::instance()->cmdSaveAs->click();  // fails: no such folder
+  EXPECT_TRUE(h->fake.messages.shown.isEmpty()) << "a new name that can't be written passes quietly";
   h->fake.dialogs.answers.push_back(std::nullopt);
   frmSnapshot::instance()->cmdSaveAs->click();
   EXPECT_EQ(h->fake.dialogs.shown.back().currentName, earlier) << "the dialog remembers the name";
   EXPECT_TRUE(QFileInfo::exists(GeneratedName()));
   EXPECT_FALSE(QFileInfo::exists(earlier)) << "a cancel moves nothing";
 }
+
+// A replacement the user confirmed that can't happen: the file there stays
+// whole, the snapshot stays under its generated name, and the user is told.
+struct ReplaceFailureCase {
+  const char* name;
+  // Makes the existing target and gives its path.
+  std::function<QString(const QString& folder, const QString& snapshot)> prepare;
+};
+void PrintTo(const ReplaceFailureCase& c, std::ostream* os) { *os << c.name; }
+
+class FailedReplace : public SnapshotTest, public ::testing::WithParamInterface<ReplaceFailureCase> {};
+
+TEST_P(FailedReplace, KeepsTheOldFileWholeAndSaysSo) {
+  MakeWindow();
+  h->window->SnapshotCommand();
+  frmSnapshot* w = frmSnapshot::instance();
+  ASSERT_NE(w, nullptr);
+  const QByteArray picture = Bytes(GeneratedName());
+  const QString target = GetParam().prepare(folder, GeneratedName());
+  const QFileInfo before(target);
+  const QByteArray old = before.isDir() ? QByteArray() : Bytes(target);
+  h->fake.dialogs.answers.push_back(target);
+  w->cmdSaveAs->click();
+
+  const QFileInfo after(target);
+  EXPECT_EQ(after.isDir(), before.isDir());
+  if (!before.isDir()) {
+    EXPECT_EQ(Bytes(target), old) << "the old file stays whole";
+  }
+  ASSERT_EQ(h->fake.messages.shown.size(), 1);
+  EXPECT_TRUE(h->fake.messages.shown[0].text.contains(QDir::toNativeSeparators(target)));
+  EXPECT_EQ(h->fake.messages.shown[0].icon, MsgIcon::Warning);
+  EXPECT_EQ(h->fake.messages.shown[0].title, h->window->AppTitle());
+  EXPECT_EQ(frmSnapshot::instance(), w) << "the window stays open";
+  if (!picture.isEmpty() && QFileInfo::exists(GeneratedName())) {
+    EXPECT_EQ(Bytes(GeneratedName()), picture) << "the snapshot stays where it was";
+    w->cmdDiscard->click();
+    EXPECT_FALSE(QFileInfo::exists(GeneratedName())) << "nothing was saved, so Discard deletes it";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Targets, FailedReplace,
+    ::testing::Values(
+        ReplaceFailureCase{"target_is_a_folder",
+                           [](const QString& folder, const QString&) {
+                             const QString target = folder + QStringLiteral("pictures.jpg");
+                             QDir().mkpath(target);
+                             WriteText(target + QStringLiteral("/inside.txt"), "kept");
+                             return target;
+                           }},
+        ReplaceFailureCase{"snapshot_gone_before_the_move",
+                           [](const QString& folder, const QString& snapshot) {
+                             QFile::remove(snapshot);
+                             const QString target = folder + QStringLiteral("mine.jpg");
+                             WriteText(target, "the user's own file");
+                             return target;
+                           }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The snapshot folder and the chosen file on different file systems: no
+// single rename can move it, and the replacement must still happen whole.
+TEST_F(SnapshotTest, ReplacesAFileOnAnotherFileSystem) {
+  QTemporaryDir elsewhere(QStringLiteral("/dev/shm/tunevane-XXXXXX"));
+  struct stat here {}, there {};
+  if (!elsewhere.isValid() || ::stat(QFile::encodeName(folder).constData(), &here) != 0 ||
+      ::stat(QFile::encodeName(elsewhere.path()).constData(), &there) != 0 || here.st_dev == there.st_dev)
+    GTEST_SKIP() << "no second file system to write to";
+  MakeWindow();
+  h->window->SnapshotCommand();
+  const QByteArray picture = Bytes(GeneratedName());
+  const QString target = elsewhere.path() + QStringLiteral("/mine.jpg");
+  WriteText(target, "the user's own file");
+  h->fake.dialogs.answers.push_back(target);
+  frmSnapshot::instance()->cmdSaveAs->click();
+  EXPECT_EQ(Bytes(target), picture);
+  EXPECT_FALSE(QFileInfo::exists(GeneratedName()));
+  EXPECT_EQ(QDir(elsewhere.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("mine.jpg")})
+      << "no copy is left behind";
+  EXPECT_TRUE(h->fake.messages.shown.isEmpty());
+}
+
+// The desktop's own save dialog: it asks before it gives an existing name,
+// and what the user answers there is what happens to the file.
+class RealSaveDialog : public SnapshotTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(RealSaveDialog, AnswerToTheReplaceQuestionHolds) {
+  const bool replace = GetParam();
+  QtDialogPresenter desktopDialogs;
+  FakePlatform fake;
+  Platform platform{fake.settings, fake.messages, desktopDialogs, fake.shell, fake.folders};
+  auto* player = new WritingPlayer();
+  frmMain window(Edition::Tunevane, platform, player);
+  window.Load(QString());
+  modGeneral::snapshotFolder = folder;
+  window.SnapshotCommand();
+  frmSnapshot* w = frmSnapshot::instance();
+  ASSERT_NE(w, nullptr);
+  const QByteArray picture = Bytes(GeneratedName());
+  const QString mine = folder + QStringLiteral("mine.jpg");
+  WriteText(mine, "the user's own file");
+
+  // Plays the user: names the existing file, presses Save, answers the
+  // question, and after a No cancels the dialog.
+  QStringList questions;
+  bool answered = false;
+  QTimer user;
+  user.setInterval(10);
+  QObject::connect(&user, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+      questions << box->text();
+      answered = true;
+      box->button(replace ? QMessageBox::Yes : QMessageBox::No)->click();
+    } else if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+      if (answered) {
+        dialog->reject();
+        return;
+      }
+      dialog->selectFile(mine);
+      // Queued: the question runs its own loop, which this poll must not block.
+      QMetaObject::invokeMethod(static_cast<QDialog*>(dialog), &QDialog::accept, Qt::QueuedConnection);
+    }
+  });
+  user.start();
+  w->cmdSaveAs->click();
+  user.stop();
+
+  ASSERT_EQ(questions.size(), 1);
+  EXPECT_TRUE(questions[0].contains(QStringLiteral("already exists"))) << questions[0].toStdString();
+  if (replace) {
+    EXPECT_EQ(Bytes(mine), picture) << "the confirmed replace happened";
+    EXPECT_FALSE(QFileInfo::exists(GeneratedName()));
+  } else {
+    EXPECT_EQ(Bytes(mine), QByteArray("the user's own file"));
+    EXPECT_EQ(Bytes(GeneratedName()), picture);
+  }
+  EXPECT_TRUE(fake.messages.shown.isEmpty());
+  CloseSnapshotWindows();
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, RealSaveDialog, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "yes" : "no"); });
 
 struct FilterCase {
   int format;

@@ -1,11 +1,15 @@
 #include "snapshots/frm_snapshot.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QPixmap>
 #include <QPointer>
+#include <QSaveFile>
+#include <filesystem>
+#include <system_error>
 
 #include "controls/design.h"
 #include "player/frm_main.h"
@@ -39,9 +43,43 @@ bool SameFile(const QString& a, const QString& b) {
   return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
 }
 
+std::filesystem::path FsPath(const QString& path) { return std::filesystem::path(path.toStdU16String()); }
+
+// Across file systems: a whole copy is written beside the target and swapped
+// in at once (QSaveFile), and only then is the source removed.
+bool CopyOver(const QString& source, const QString& target) {
+  QFile in(source);
+  if (!in.open(QIODevice::ReadOnly)) return false;
+  QSaveFile out(target);
+  if (!out.open(QIODevice::WriteOnly)) return false;
+  constexpr qint64 kChunk = 1 << 20;
+  while (!in.atEnd()) {
+    const QByteArray chunk = in.read(kChunk);
+    if (chunk.isEmpty() || out.write(chunk) != chunk.size()) {
+      out.cancelWriting();
+      return false;
+    }
+  }
+  if (!out.commit()) return false;
+  in.close();
+  QFile::remove(source);
+  return true;
+}
+
+// Moves source to target, replacing a file of that name. Afterwards the
+// target is either the whole snapshot or exactly what it was before: a
+// rename swaps it in one step, and nothing is deleted first.
+bool MoveOver(const QString& source, const QString& target) {
+  std::error_code error;
+  std::filesystem::rename(FsPath(source), FsPath(target), error);
+  if (!error) return true;
+  if (error != std::errc::cross_device_link) return false;
+  return CopyOver(source, target);
+}
+
 }  // namespace
 
-frmSnapshot::frmSnapshot(Platform& platform) : dlgSnapshot(platform.dialogs) {
+frmSnapshot::frmSnapshot(Platform& platform) : dlgSnapshot(platform.dialogs), platform_(platform) {
   snapshot_windows::SetUpFixedWindow(this, QStringLiteral("Snapshot preview"));
   pctPreview = new QLabel(this);
   pctPreview->setObjectName(QStringLiteral("pctPreview"));
@@ -112,11 +150,23 @@ void frmSnapshot::cmdSaveAs_Click() {
     saved_ = true;
     return;
   }
-  // Never replaces an existing file; a failed move leaves the snapshot where
-  // it was.
-  if (QFile::rename(path_, target)) {
+  // The dialog gives an existing name only after the user agreed to replace
+  // that file.
+  const QFileInfo existing(target);
+  const bool replacing = existing.exists() || existing.isSymLink();
+  if (MoveOver(path_, target)) {
     path_ = target;
     saved_ = true;
+    return;
+  }
+  // A failed move leaves the snapshot where it was. A new name that can't be
+  // written passes quietly; a replacement the user confirmed must not look
+  // as if it happened.
+  if (replacing) {
+    const frmMain* main = frmMain::instance();
+    platform_.messages.Show(QStringLiteral("The snapshot could not replace\n%1\nThat file was left as it was.")
+                                .arg(QDir::toNativeSeparators(target)),
+                            MsgIcon::Warning, main ? main->AppTitle() : QString());
   }
 }
 
