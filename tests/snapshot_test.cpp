@@ -1,16 +1,19 @@
 // Snapshots: the settings read at start, the file name, the snapshot command,
 // the preview window's file operations and the options window, against a
 // recording player, plus one snapshot through the real engine.
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
-#include <QApplication>
 #include <QFile>
 #include <QFileDialog>
-#include <QMessageBox>
-#include <QTimer>
 #include <QImage>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -430,26 +433,28 @@ TEST_P(RealSaveDialog, AnswerToTheReplaceQuestionHolds) {
   const QString mine = folder + QStringLiteral("mine.jpg");
   WriteText(mine, "the user's own file");
 
-  // Plays the user: names the existing file, presses Save, answers the
-  // question, and after a No cancels the dialog.
+  // Plays the user: types the existing file's name, presses Save once,
+  // answers the question, and after a No cancels the dialog.
   QStringList questions;
-  bool answered = false;
+  bool saved = false;
   QTimer user;
   user.setInterval(10);
   QObject::connect(&user, &QTimer::timeout, [&] {
     QWidget* modal = QApplication::activeModalWidget();
     if (auto* box = qobject_cast<QMessageBox*>(modal)) {
       questions << box->text();
-      answered = true;
       box->button(replace ? QMessageBox::Yes : QMessageBox::No)->click();
     } else if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
-      if (answered) {
+      if (!questions.isEmpty()) {
         dialog->reject();
-        return;
+      } else if (!saved) {
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        name->setText(mine);
+        saved = true;
+        // Queued: the question runs its own loop, which this poll must not block.
+        QMetaObject::invokeMethod(static_cast<QDialog*>(dialog), &QDialog::accept, Qt::QueuedConnection);
       }
-      dialog->selectFile(mine);
-      // Queued: the question runs its own loop, which this poll must not block.
-      QMetaObject::invokeMethod(static_cast<QDialog*>(dialog), &QDialog::accept, Qt::QueuedConnection);
     }
   });
   user.start();
