@@ -571,6 +571,60 @@ INSTANTIATE_TEST_SUITE_P(Pictures, PreviewLayout,
                                            LayoutCase{"bitmap_unreadable", QSize()}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A picture larger than the screen: the window and its three buttons stay
+// within the screen's available area, the picture shows scaled down at its
+// own proportions, and the files keep their full size.
+struct LargePictureCase {
+  const char* name;
+  std::function<QSize(QSize available)> picture;
+};
+void PrintTo(const LargePictureCase& c, std::ostream* os) { *os << c.name; }
+
+class LargePreview : public SnapshotTest, public ::testing::WithParamInterface<LargePictureCase> {};
+
+TEST_P(LargePreview, FitsTheScreenWithItsButtonsOnIt) {
+  MakeWindow();
+  // Shown first, as in use: its frame tells how thick the preview's will be.
+  h->window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(h->window.get()));
+  const QScreen* screen = h->window->screen();
+  ASSERT_NE(screen, nullptr);
+  const QRect available = screen->availableGeometry();
+  const QSize picture = GetParam().picture(available.size());
+  writer->previewSize = picture;
+  h->window->SnapshotCommand();
+  frmSnapshot* w = frmSnapshot::instance();
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+
+  EXPECT_TRUE(available.contains(w->frameGeometry())) << "window on the screen";
+  for (const PictureButton* b : {w->cmdDiscard, w->cmdSave, w->cmdSaveAs}) {
+    const QRect inWindow(b->mapTo(w, QPoint(0, 0)), b->size());
+    EXPECT_TRUE(w->rect().contains(inWindow)) << b->objectName().toStdString() << " inside the window";
+    EXPECT_TRUE(available.contains(QRect(b->mapToGlobal(QPoint(0, 0)), b->size())))
+        << b->objectName().toStdString() << " on the screen";
+  }
+  const QRect shown = w->pctPreview->geometry();
+  EXPECT_TRUE(w->rect().contains(shown));
+  EXPECT_LT(shown.bottom(), w->fraButtons->geometry().top());
+  EXPECT_EQ(w->pctPreview->pixmap().size(), shown.size()) << "the picture fills its box";
+  EXPECT_TRUE(shown.width() < picture.width() || shown.height() < picture.height()) << "scaled down";
+  // Proportions kept to within the rounding of one pixel.
+  EXPECT_LE(std::abs(shown.width() * picture.height() - shown.height() * picture.width()),
+            std::max(picture.width(), picture.height()));
+  EXPECT_EQ(QImage(modGeneral::PreviewBitmapPath()).size(), picture) << "the preview bitmap keeps its size";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, LargePreview,
+    ::testing::Values(LargePictureCase{"full_hd_video", [](QSize) { return QSize(1920, 1080); }},
+                      LargePictureCase{"just_too_tall_for_the_buttons",
+                                       [](QSize a) { return QSize(a.width() / 2, a.height() - 20); }},
+                      LargePictureCase{"wider_than_the_screen",
+                                       [](QSize a) { return QSize(a.width() + 200, a.height() / 3); }},
+                      LargePictureCase{"twice_the_screen", [](QSize a) { return a * 2; }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // --- the options window
 
 TEST_F(SnapshotTest, OptionsWindowShowsTheStateAndAFormatAppliesAtOnceButIsSavedOnlyByDone) {

@@ -1,11 +1,13 @@
 #include "controls/design.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 
@@ -74,11 +76,46 @@ PictureButton* AddCaptionButton(QWidget* parent, const QString& name, const QStr
   return b;
 }
 
+namespace {
+
+const QScreen* ScreenOf(const QWidget* window) {
+  return window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+}
+
+}  // namespace
+
+QMargins FrameMargins(const QWidget* window) {
+  const auto shownFrame = [](const QWidget* w) {
+    return w->isVisible() && w->windowHandle() ? w->windowHandle()->frameMargins() : QMargins();
+  };
+  if (window->isVisible()) return shownFrame(window);
+  QMargins widest;
+  for (const QWidget* other : QApplication::topLevelWidgets()) {
+    if (other == window || other->windowType() == Qt::Popup || other->windowType() == Qt::ToolTip) continue;
+    const QMargins m = shownFrame(other);
+    widest = QMargins(std::max(widest.left(), m.left()), std::max(widest.top(), m.top()),
+                      std::max(widest.right(), m.right()), std::max(widest.bottom(), m.bottom()));
+  }
+  return widest;
+}
+
+QSize AvailableClientSize(const QWidget* window) {
+  const QScreen* s = ScreenOf(window);
+  if (!s) return QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  return s->availableGeometry().marginsRemoved(FrameMargins(window)).size();
+}
+
 void CentreOnScreen(QWidget* window) {
-  const QScreen* s = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+  const QScreen* s = ScreenOf(window);
   if (!s) return;
-  QRect frame = window->frameGeometry();
-  frame.moveCenter(s->availableGeometry().center());
+  const QRect available = s->availableGeometry();
+  // Until it shows, a window's frame geometry is its client area alone;
+  // before its first showing, moving it places its frame.
+  QRect frame = window->isVisible() ? window->frameGeometry()
+                                    : QRect(QPoint(0, 0), window->size()).marginsAdded(FrameMargins(window));
+  frame.moveCenter(available.center());
+  frame.moveLeft(std::max(frame.left(), available.left()));
+  frame.moveTop(std::max(frame.top(), available.top()));
   window->move(frame.topLeft());
 }
 

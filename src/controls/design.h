@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QMargins>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -36,6 +37,15 @@ void FitLabel(QLabel* label);
 PictureButton* AddCaptionButton(QWidget* parent, const QString& name, const QString& caption, const QString& tip,
                                 int left, int top, int width, int height);
 
+// How thick the desktop's frame around a top-level window is: the window's
+// own once it shows, else that of a window of the program that shows already
+// (a frame arrives only with the window it surrounds).
+QMargins FrameMargins(const QWidget* window);
+// The largest client area a window can have on its screen with its whole
+// frame inside the screen's available area.
+QSize AvailableClientSize(const QWidget* window);
+// Centres the window, frame included, on the available area of its screen;
+// a window too large for it keeps its title bar on the screen.
 void CentreOnScreen(QWidget* window);
 // Shows a window that is already open in front again, also from minimised.
 void BringForward(QWidget* window);

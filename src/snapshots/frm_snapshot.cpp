@@ -112,21 +112,29 @@ void frmSnapshot::Load() {
   // Read through QImage: QPixmap's file cache could hand back the previous
   // snapshot's picture for a file overwritten within the same second.
   const QImage image(modGeneral::PreviewBitmapPath());
-  const QPixmap picture = QPixmap::fromImage(image);
-  pctPreview->setPixmap(picture);
-  const int pictureWidth = picture.isNull() ? 0 : picture.width();
-  const int pictureHeight = picture.isNull() ? 0 : picture.height();
-  pctPreview->resize(pictureWidth, pictureHeight);
-
   const int frameWidth = fraButtons->width();
   const int frameHeight = fraButtons->height();
+  // The picture shows at its own size unless the window would then not fit
+  // the screen; then it shows scaled down (the files keep their size), so
+  // the buttons below it are always on the screen.
+  const QSize room = design::AvailableClientSize(this);
+  const QSize pictureRoom(std::max(1, room.width()), std::max(1, room.height() - 2 * frameHeight));
+  QSize shown = image.isNull() ? QSize(0, 0) : image.size();
+  if (shown.width() > pictureRoom.width() || shown.height() > pictureRoom.height())
+    shown = shown.scaled(pictureRoom, Qt::KeepAspectRatio);
+  const QPixmap picture =
+      image.size() == shown ? QPixmap::fromImage(image)
+                            : QPixmap::fromImage(image.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+  pctPreview->setPixmap(picture);
+  pctPreview->resize(shown);
+
   // The design's outer height (2 x frame + picture + 200 twips) budgets the
   // 200 twips for title bar and borders; here the client area gets the rest.
   // The width is the client's, so a wide picture is never cut by the border.
-  const int width = std::max(pictureWidth, frameWidth);
-  const int height = 2 * frameHeight + pictureHeight;
-  pctPreview->move((width - pictureWidth) / 2, Tw(kPreviewTop));
-  fraButtons->move((width - frameWidth) / 2, frameHeight / 2 + pictureHeight);
+  const int width = std::max(shown.width(), frameWidth);
+  const int height = 2 * frameHeight + shown.height();
+  pctPreview->move((width - shown.width()) / 2, Tw(kPreviewTop));
+  fraButtons->move((width - frameWidth) / 2, frameHeight / 2 + shown.height());
   setFixedSize(width, height);
 }
 
