@@ -1,9 +1,13 @@
 // The keyboard and the mouse on the real, shown windows: the setting and
-// time sliders under the mouse.
+// time sliders under the mouse, and menus opened and closed by click and by
+// key.
 #include <QApplication>
+#include <QMenu>
 #include <QTest>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "support/window_fixture.h"
 
@@ -89,6 +93,139 @@ TEST(TimeSliders, WheelMovesNoThumb) {
     EXPECT_EQ(s->value(), before) << s->objectName().toStdString();
   }
   EXPECT_EQ(h.player->take(), QStringList());
+}
+
+// --- menus ----------------------------------------------------------------
+
+bool WaitFor(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 5000); }
+
+QMenuBar* Bar(frmMain* w) {
+  return w->edition() == Edition::Tunevane ? static_cast<QMenuBar*>(w->SmartMenuXP1) : w->menuBar();
+}
+
+QMenu* OpenMenu() { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }
+
+void ClickTitle(QMenuBar* bar, int index) {
+  ClickAt(bar, bar->actionGeometry(bar->actions().at(index)).center());
+  ASSERT_TRUE(WaitFor([] { return OpenMenu() != nullptr; })) << "the menu did not open";
+}
+
+void PressAndWaitForMenu(QWidget* window, Qt::Key key, Qt::KeyboardModifiers mods) {
+  PressIn(window, key, mods);
+  ASSERT_TRUE(WaitFor([] { return OpenMenu() != nullptr; })) << "the menu did not open";
+}
+
+void ClickItem(int index) {
+  QMenu* menu = OpenMenu();
+  ASSERT_NE(menu, nullptr);
+  ClickAt(menu, menu->actionGeometry(menu->actions().at(index)).center());
+}
+
+struct MenuClose {
+  const char* name;
+  std::function<void(ShownMain&)> openAndClose;
+};
+
+void PrintTo(const MenuClose& c, std::ostream* os) { *os << c.name; }
+
+class AfterMenu : public ::testing::TestWithParam<std::tuple<Edition, MenuClose>> {};
+
+// Once no menu is open, every hotkey works at once, without a click first.
+TEST_P(AfterMenu, EveryHotkeyWorksAtOnce) {
+  const auto& [edition, c] = GetParam();
+  ShownMain h(edition);
+  frmMain* w = h.window.get();
+  c.openAndClose(h);
+  ASSERT_TRUE(WaitFor([] { return !OpenMenu(); }));
+  h.player->take();
+
+  // A plain letter would open the Pitch menu in a bar that kept the keys.
+  PressIn(w, Qt::Key_P);
+  EXPECT_EQ(OpenMenu(), nullptr) << "the menu bar still has the keyboard";
+  if (QMenu* stray = OpenMenu()) stray->close();
+
+  const int semi = w->sldPitchSemi->value(), tempo = w->sldTempo->value(), rate = w->sldSpeed->value();
+  PressIn(w, Qt::Key_Up);
+  EXPECT_EQ(w->sldPitchSemi->value(), semi + 1) << "Up";
+  PressIn(w, Qt::Key_Right);
+  EXPECT_EQ(w->sldTempo->value(), tempo + 10) << "Right";
+  PressIn(w, Qt::Key_PageDown);
+  EXPECT_EQ(w->sldSpeed->value(), rate - 10) << "Page Down";
+  PressIn(w, Qt::Key_F5);
+  EXPECT_EQ(w->lstMark->count(), 1) << "F5";
+  PressIn(w, Qt::Key_L, Qt::AltModifier);
+  EXPECT_TRUE(w->looping) << "Alt+L";
+  h.player->take();
+  PressIn(w, Qt::Key_P, Qt::AltModifier);
+  EXPECT_EQ(h.player->take(), Q({"Play"})) << "Alt+P";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Closes, AfterMenu,
+    ::testing::Combine(
+        ::testing::Values(Edition::Tunevane, Edition::Classic),
+        ::testing::Values(
+            MenuClose{"clicked_open_Esc",
+                      [](ShownMain& h) {
+                        ClickTitle(Bar(h.window.get()), 0);
+                        PressIn(h.window.get(), Qt::Key_Escape);
+                      }},
+            MenuClose{"clicked_open_click_elsewhere",
+                      [](ShownMain& h) {
+                        ClickTitle(Bar(h.window.get()), 0);
+                        Click(h.window->lblPreviewTime);
+                      }},
+            MenuClose{"clicked_open_item_chosen",
+                      [](ShownMain& h) {
+                        ClickTitle(Bar(h.window.get()), 2);  // Tempo
+                        ClickItem(2);                        // Reset
+                      }},
+            MenuClose{"AltF_Esc",
+                      [](ShownMain& h) {
+                        PressAndWaitForMenu(h.window.get(), Qt::Key_F, Qt::AltModifier);
+                        PressIn(h.window.get(), Qt::Key_Escape);
+                      }},
+            MenuClose{"AltT_item_chosen_by_Return",
+                      [](ShownMain& h) {
+                        PressAndWaitForMenu(h.window.get(), Qt::Key_T, Qt::AltModifier);
+                        PressIn(h.window.get(), Qt::Key_Return);  // the first item, 10 % up
+                        EXPECT_EQ(h.window->sldTempo->value(), 10);
+                      }},
+            MenuClose{"AltT_click_elsewhere",
+                      [](ShownMain& h) {
+                        PressAndWaitForMenu(h.window.get(), Qt::Key_T, Qt::AltModifier);
+                        Click(h.window->lblPreviewTime);
+                      }},
+            // As reported: Esc, then Alt+P, then Esc twice.
+            MenuClose{"Esc_AltP_Esc_Esc",
+                      [](ShownMain& h) {
+                        ClickTitle(Bar(h.window.get()), 0);
+                        PressIn(h.window.get(), Qt::Key_Escape);
+                        h.player->take();
+                        PressIn(h.window.get(), Qt::Key_P, Qt::AltModifier);
+                        EXPECT_EQ(h.player->take(), Q({"Play"})) << "Alt+P after the menu closed";
+                        if (QMenu* opened = OpenMenu()) opened->close();
+                        PressIn(h.window.get(), Qt::Key_Escape);
+                        PressIn(h.window.get(), Qt::Key_Escape);
+                      }})),
+    [](const auto& info) {
+      return std::string(std::get<0>(info.param) == Edition::Tunevane ? "Tunevane_" : "Classic_") +
+             std::get<1>(info.param).name;
+    });
+
+// Walking the titles after a bare Alt is the user's choice: the arrows walk,
+// and Esc ends it.
+TEST(AfterMenu, BareAltWalksTheTitlesUntilEsc) {
+  ShownMain h(Edition::Tunevane);
+  frmMain* w = h.window.get();
+  PressIn(w, Qt::Key_Alt, Qt::AltModifier);
+  if (!Bar(w)->activeAction()) GTEST_SKIP() << "this style does not walk the menu bar after Alt";
+  PressIn(w, Qt::Key_Right);
+  EXPECT_EQ(Bar(w)->activeAction(), Bar(w)->actions().at(1));
+  EXPECT_EQ(w->sldTempo->value(), 0);
+  PressIn(w, Qt::Key_Escape);
+  PressIn(w, Qt::Key_Right);
+  EXPECT_EQ(w->sldTempo->value(), 10);
 }
 
 }  // namespace
