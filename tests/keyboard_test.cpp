@@ -1,14 +1,21 @@
 // The keyboard and the mouse on the real, shown windows: the setting and
-// time sliders under the mouse, and menus opened and closed by click and by
-// key.
+// time sliders under the mouse, menus opened and closed by click and by key,
+// and file dialogs that block only the window they belong to.
 #include <QApplication>
+#include <QFileDialog>
 #include <QMenu>
+#include <QPointer>
 #include <QTest>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
 #include <functional>
 
+#include "calculators/frm_key_calc.h"
+#include "snapshots/frm_options.h"
+#include "snapshots/frm_snapshot.h"
+#include "snapshots/mod_general.h"
+#include "support/dialog_meeter.h"
 #include "support/window_fixture.h"
 
 namespace {
@@ -226,6 +233,135 @@ TEST(AfterMenu, BareAltWalksTheTitlesUntilEsc) {
   PressIn(w, Qt::Key_Escape);
   PressIn(w, Qt::Key_Right);
   EXPECT_EQ(w->sldTempo->value(), 10);
+}
+
+// --- file dialogs ---------------------------------------------------------
+
+// A key press as the user makes it: into the window that has the keyboard.
+void Press(Qt::Key key, Qt::KeyboardModifiers mods = {}) {
+  QWindow* target = QGuiApplication::focusWindow();
+  if (!target) {
+    ADD_FAILURE() << "no window has the keyboard for key " << key;
+    return;
+  }
+  QTest::keyClick(target, key, mods);
+}
+
+// A main window whose file and folder dialogs are the desktop's own.
+struct DesktopDialogs {
+  explicit DesktopDialogs(Edition edition) {
+    player = new FakeMoviePlayer();
+    player->duration = 100;
+    window = std::make_unique<frmMain>(edition, platform, player);
+    window->Load(QString());
+    ShowActive(window.get());
+  }
+  ~DesktopDialogs() {
+    for (QWidget* t : QApplication::topLevelWidgets())
+      if (t != window.get() && t->isVisible()) t->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  MemorySettingsStore settings;
+  RecordingMessages messages;
+  QtDialogPresenter dialogs;
+  RecordingShell shell;
+  QtFolderPicker folders;
+  Platform platform{settings, messages, dialogs, shell, folders};
+  FakeMoviePlayer* player = nullptr;
+  std::unique_ptr<frmMain> window;
+};
+
+// While the dialog is open, the main window takes the keyboard, its hotkeys
+// and its clicks.
+void UseTheMainWindow(frmMain* w) {
+  w->activateWindow();
+  EXPECT_TRUE(QTest::qWaitForWindowActive(w)) << "the main window cannot be activated";
+  const int semi = w->sldPitchSemi->value(), tempo = w->sldTempo->value();
+  Press(Qt::Key_Up);
+  EXPECT_EQ(w->sldPitchSemi->value(), semi + 1) << "a hotkey of the main window";
+  Click(w->button(QStringLiteral("cmdTempo10Up")));
+  EXPECT_EQ(w->sldTempo->value(), tempo + 10) << "a click on the main window";
+}
+
+// A click on a window's button opens its dialog, modal to that window
+// alone: the main window is used meanwhile. Once the dialog is cancelled,
+// the window that asked has the keyboard again.
+void UseTheMainWindowDuringDialog(frmMain* w, QWidget* window, QWidget* button) {
+  DialogMeeter meeter([&](QFileDialog* dialog) {
+    EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);
+    EXPECT_EQ(dialog->parentWidget(), window);
+    UseTheMainWindow(w);
+  });
+  Click(button);
+  EXPECT_EQ(meeter.met, 1);
+  EXPECT_TRUE(WaitFor([&] { return QApplication::activeWindow() == window; }));
+}
+
+TEST(FileDialogs, SaveAsIsModalToThePreviewOnly) {
+  DesktopDialogs d(Edition::Tunevane);
+  frmMain* w = d.window.get();
+  Press(Qt::Key_S, Qt::AltModifier);
+  frmSnapshot* preview = frmSnapshot::instance();
+  ASSERT_NE(preview, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(preview));
+  UseTheMainWindowDuringDialog(w, preview, preview->cmdSaveAs);
+  QFile::remove(modGeneral::snapshotPath);
+}
+
+TEST(FileDialogs, FolderPickerIsModalToTheOptionsWindowOnly) {
+  DesktopDialogs d(Edition::Classic);
+  frmMain* w = d.window.get();
+  w->SnapshotFolderCommand();
+  frmOptions* options = frmOptions::instance();
+  ASSERT_NE(options, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(options));
+  const QString folder = modGeneral::snapshotFolder;
+  UseTheMainWindowDuringDialog(w, options, options->cmdBrowseGrabOutput);
+  EXPECT_EQ(modGeneral::snapshotFolder, folder) << "cancelled";
+  // The arrows move between the formats again.
+  Click(options->optImageFormat[2]);
+  Press(Qt::Key_Right);
+  EXPECT_EQ(modGeneral::snapshotFormat, 3);
+}
+
+// The main window is free while the preview waits for its dialog, so it may
+// be closed then: the dialog and the preview go with it, quietly.
+TEST(FileDialogs, ClosingTheMainWindowDuringSaveAs) {
+  DesktopDialogs d(Edition::Tunevane);
+  frmMain* w = d.window.get();
+  Press(Qt::Key_S, Qt::AltModifier);
+  QPointer<frmSnapshot> preview = frmSnapshot::instance();
+  ASSERT_TRUE(preview);
+  const QString shot = modGeneral::snapshotPath;
+  DialogMeeter meeter([&](QFileDialog*) { w->close(); });
+  Click(preview->cmdSaveAs);
+  EXPECT_EQ(meeter.met, 1);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(preview);
+  EXPECT_FALSE(w->isVisible());
+  QFile::remove(shot);
+}
+
+// After a file dialog of the main window closes, the main window has the
+// keyboard again: its menu keys and hotkeys work without a click.
+TEST(FileDialogs, MainWindowHasTheKeyboardAfterItsDialog) {
+  struct Case {
+    Edition edition;
+    QKeyCombination opens;
+  };
+  for (const Case c : {Case{Edition::Tunevane, Qt::CTRL | Qt::Key_L}, Case{Edition::Classic, Qt::ALT | Qt::Key_O}}) {
+    DesktopDialogs d(c.edition);
+    frmMain* w = d.window.get();
+    DialogMeeter meeter([](QFileDialog*) {});
+    Press(c.opens.key(), c.opens.keyboardModifiers());
+    EXPECT_EQ(meeter.met, 1);
+    EXPECT_TRUE(WaitFor([&] { return QApplication::activeWindow() == w; }));
+    Press(Qt::Key_Up);
+    EXPECT_EQ(w->sldPitchSemi->value(), 1);
+    if (c.edition != Edition::Tunevane) continue;
+    Press(Qt::Key_T, Qt::ControlModifier);
+    EXPECT_TRUE(frmKeyCalc::Instance() && frmKeyCalc::Instance()->isVisible()) << "Ctrl+T";
+  }
 }
 
 }  // namespace
