@@ -80,11 +80,16 @@ std::shared_ptr<const RateResampler::Filter> RateResampler::FilterFor(double cut
 void RateResampler::Reset() {
   // Silent history, so the first output frame is input frame 0.
   in_.assign(static_cast<std::size_t>(kHalfTaps - 1) * channels_, 0.0f);
+  times_.assign(static_cast<std::size_t>(kHalfTaps - 1), 0.0);
   pos_ = kHalfTaps - 1;
 }
 
-void RateResampler::Write(const float* interleaved, int frames) {
+void RateResampler::Write(const float* interleaved, int frames, const double* times) {
   in_.insert(in_.end(), interleaved, interleaved + static_cast<std::size_t>(frames) * channels_);
+  if (times)
+    times_.insert(times_.end(), times, times + frames);
+  else
+    times_.resize(times_.size() + static_cast<std::size_t>(frames), 0.0);
 }
 
 double RateResampler::Pending() const {
@@ -92,7 +97,7 @@ double RateResampler::Pending() const {
   return std::max(0.0, frames - pos_);
 }
 
-int RateResampler::Read(float* out, int frames) {
+int RateResampler::Read(float* out, int frames, double* times) {
   const long available = static_cast<long>(in_.size()) / channels_;
   int produced = 0;
   while (produced < frames) {
@@ -117,6 +122,11 @@ int RateResampler::Read(float* out, int frames) {
         frame[c] = acc;
       }
     }
+    if (times) {
+      // The history before the first input never lies under a read position.
+      const double at = times_[static_cast<std::size_t>(i)];
+      times[produced] = t == 0.0 ? at : at + t * (times_[static_cast<std::size_t>(i) + 1] - at);
+    }
     ++produced;
     pos_ += rate_;
   }
@@ -125,6 +135,7 @@ int RateResampler::Read(float* out, int frames) {
   if (keep_from > 0) {
     const long drop = std::min(keep_from, available);
     in_.erase(in_.begin(), in_.begin() + drop * channels_);
+    times_.erase(times_.begin(), times_.begin() + drop);
     pos_ -= static_cast<double>(drop);
   }
   return produced;

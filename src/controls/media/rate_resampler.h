@@ -9,6 +9,11 @@
 // filter's cutoff follows the new Nyquist frequency, so what would otherwise
 // fold back into the audible band (cymbals, sibilants) is filtered away. At
 // rate 1 the output is the input, sample for sample.
+//
+// Each input frame may carry a time (the media time it holds); each output
+// frame then carries the time at its read position. The filter is centred
+// on that position, so this is the time of what is heard, with no delay to
+// add for the filter.
 
 #include <memory>
 #include <vector>
@@ -24,9 +29,11 @@ class RateResampler {
   // audio thread's SetRate only looks it up. Safe from any thread.
   static void Prepare(double rate);
   void Reset();
-  void Write(const float* interleaved, int frames);
+  // `times` (one per frame) may be null when nobody asks for times.
+  void Write(const float* interleaved, int frames, const double* times = nullptr);
   // Produces up to `frames` output frames; fewer when more input is needed.
-  int Read(float* interleaved, int frames);
+  // `times`, when not null, receives the time of each output frame.
+  int Read(float* interleaved, int frames, double* times = nullptr);
   // Input frames written but not yet consumed.
   double Pending() const;
 
@@ -41,6 +48,7 @@ class RateResampler {
   double cutoff_ = 0.0;  // of the filter, as a share of the input's Nyquist frequency
   std::shared_ptr<const Filter> filter_;
   std::vector<float> in_;     // interleaved input, oldest first
+  std::vector<double> times_; // one per frame of in_
   double pos_ = 0.0;          // read position in frames within in_
 };
 
