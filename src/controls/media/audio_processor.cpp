@@ -4,15 +4,28 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace media {
 namespace {
 
 constexpr int kChunk = 1024;
+// The ramp's step per input frame: so small that the second stretcher's
+// correlation search sees only the constant beside it, while a float still
+// tells frames apart hours into a segment.
+constexpr double kRampStep = 1e-11;
 
 float GainOf(int hundredths_db) {
   if (hundredths_db <= -10000) return 0.0f;
   return static_cast<float>(std::pow(10.0, std::min(hundredths_db, 0) / 2000.0));
+}
+
+std::unique_ptr<soundtouch::SoundTouch> MakeStretcher(int sample_rate) {
+  auto stretch = std::make_unique<soundtouch::SoundTouch>();
+  stretch->setSampleRate(static_cast<unsigned>(sample_rate));
+  stretch->setChannels(kOutputChannels);
+  stretch->setRateChange(0);
+  return stretch;
 }
 
 }  // namespace
@@ -20,19 +33,17 @@ float GainOf(int hundredths_db) {
 AudioProcessor::AudioProcessor(int sample_rate)
     : sample_rate_(sample_rate),
       fade_length_(std::max(1, sample_rate / 200)),  // 5 ms
-      stretch_(std::make_unique<soundtouch::SoundTouch>()) {
-  stretch_->setSampleRate(static_cast<unsigned>(sample_rate));
-  stretch_->setChannels(kOutputChannels);
-  stretch_->setRateChange(0);
+      stretch_(MakeStretcher(sample_rate)),
+      stretch_times_(MakeStretcher(sample_rate)),
+      clock_(sample_rate) {
+  // Over a constant every position correlates alike, so the quick search
+  // lands where the full one would, for a fraction of the work.
+  stretch_times_->setSetting(SETTING_USE_QUICKSEEK, 1);
   scratch_.resize(static_cast<std::size_t>(kChunk) * kOutputChannels);
   resampler_.Reset();
 }
 
 AudioProcessor::~AudioProcessor() = default;
-
-double AudioProcessor::Speed() const {
-  return (1.0 + tempo_.load() / 100.0) * rate_.load();
-}
 
 void AudioProcessor::Attach(AudioBlockQueue* blocks, SegmentClock* segments) {
   std::lock_guard lock(mu_);
@@ -40,8 +51,6 @@ void AudioProcessor::Attach(AudioBlockQueue* blocks, SegmentClock* segments) {
   segments_ = segments;
   serial_ = -1;
   finished_serial_.store(-1);
-  std::lock_guard clock_lock(clock_mu_);
-  clock_ = AudioClockSample{};
 }
 
 void AudioProcessor::Detach() {
@@ -55,27 +64,28 @@ void AudioProcessor::ResetSegment(const Segment& segment) {
   // A new segment shares nothing with the old one: no tail of the old sound
   // may leak into the new position.
   stretch_->clear();
+  stretch_times_->clear();
   resampler_.Reset();
   serial_ = segment.serial;
-  media_ = segment.target;
-  started_ = false;
+  segment_start_ = segment.target;
+  newest_ = segment.target;
+  previous_time_ = run_from_ = segment.target;
+  run_frames_ = 0;
+  fed_ = 0;
   input_done_ = false;
   StartFade();
   const int serial = serial_;
   blocks_->DropIf([serial](const AudioBlock& b) { return b.serial != serial; });
-  std::lock_guard clock_lock(clock_mu_);
-  clock_ = AudioClockSample{};
-  clock_.serial = serial_;
-  clock_.segment_start = clock_.start = clock_.end = media_;
-  clock_.at = std::chrono::steady_clock::now();
 }
 
 void AudioProcessor::ApplySettings() {
   const int tempo = tempo_.load();
   const int pitch = pitch_.load();
   const double rate = rate_.load();
-  if (tempo != applied_tempo_) stretch_->setTempoChange(tempo);
-  if (pitch != applied_pitch_) stretch_->setPitchSemiTones(pitch);
+  for (soundtouch::SoundTouch* stretch : {stretch_.get(), stretch_times_.get()}) {
+    if (tempo != applied_tempo_) stretch->setTempoChange(tempo);
+    if (pitch != applied_pitch_) stretch->setPitchSemiTones(pitch);
+  }
   if (rate != applied_rate_) resampler_.SetRate(rate);
   applied_tempo_ = tempo;
   applied_pitch_ = pitch;
@@ -83,11 +93,44 @@ void AudioProcessor::ApplySettings() {
 }
 
 int AudioProcessor::Pull(float* out, int frames, std::chrono::milliseconds wait) {
+  const auto at = std::chrono::steady_clock::now();
   std::fill(out, out + static_cast<std::size_t>(frames) * kOutputChannels, 0.0f);
   std::lock_guard lock(mu_);
+  if (times_.size() < static_cast<std::size_t>(frames)) times_.resize(static_cast<std::size_t>(frames));
+  const bool was_finished = Finished(serial_);
   const int produced = Produce(out, frames, wait);
   Declick(out, frames, produced);
+  StampFrames(times_.data(), frames, produced);
+  const int sound_end = !was_finished && Finished(serial_) ? produced : -1;
+  clock_.Rendered(at, serial_, times_.data(), frames, sound_end);
   return produced;
+}
+
+void AudioProcessor::StampFrames(double* times, int frames, int produced) {
+  // Each frame carries the newest media time heard so far in the segment:
+  // where the stretcher repeats itself the clock holds, and silence (a
+  // pause, an underrun, the end) holds it too.
+  //
+  // Times move on smoothly from frame to frame, through the stretcher's
+  // cross-fades too. Where SoundTouch switches between resampling before
+  // and after stretching, though, a handful of frames from further on slip
+  // out ahead of their turn; a run of frames that begins with such a jump
+  // ahead counts only once it has lasted a few milliseconds.
+  const double largest_step = 0.002;  // seconds between neighbouring frames
+  const long settle = sample_rate_ / 200;
+  for (int i = 0; i < frames; ++i) {
+    const double time = times[i];
+    if (i < produced && !std::isnan(time)) {
+      if (std::abs(time - previous_time_) > largest_step) {
+        run_from_ = time;
+        run_frames_ = 0;
+      }
+      previous_time_ = time;
+      ++run_frames_;
+      if (run_from_ <= newest_ + largest_step || run_frames_ >= settle) newest_ = std::max(newest_, time);
+    }
+    times[i] = newest_;
+  }
 }
 
 void AudioProcessor::StartFade() {
@@ -117,23 +160,49 @@ void AudioProcessor::Declick(float* out, int frames, int produced) {
   }
 }
 
+void AudioProcessor::Stretch(const float* samples, int frames) {
+  stretch_->putSamples(samples, static_cast<unsigned>(frames));
+  ramp_.resize(static_cast<std::size_t>(frames) * kOutputChannels);
+  for (int i = 0; i < frames; ++i) {
+    ramp_[static_cast<std::size_t>(i) * 2] = 1.0f;
+    ramp_[static_cast<std::size_t>(i) * 2 + 1] = static_cast<float>(kRampStep * static_cast<double>(fed_ + i));
+  }
+  stretch_times_->putSamples(ramp_.data(), static_cast<unsigned>(frames));
+  fed_ += frames;
+}
+
+int AudioProcessor::TakeStretched() {
+  const unsigned got = stretch_->receiveSamples(scratch_.data(), kChunk);
+  if (got == 0) return 0;
+  ramp_.resize(static_cast<std::size_t>(got) * kOutputChannels);
+  const unsigned marked = stretch_times_->receiveSamples(ramp_.data(), got);
+  in_times_.resize(got);
+  for (unsigned i = 0; i < got; ++i) {
+    const float level = ramp_[static_cast<std::size_t>(i) * 2];
+    // The ramp's level is the constant's: both went through the same
+    // filters and fades. Where the stretcher pads its end with silence
+    // there is no time to read.
+    in_times_[i] = i < marked && level > 0.5f
+                       ? segment_start_ + ramp_[static_cast<std::size_t>(i) * 2 + 1] / level / kRampStep / sample_rate_
+                       : std::numeric_limits<double>::quiet_NaN();
+  }
+  resampler_.Write(scratch_.data(), static_cast<int>(got), in_times_.data());
+  return static_cast<int>(got);
+}
+
 int AudioProcessor::Produce(float* out, int frames, std::chrono::milliseconds wait) {
   if (!blocks_) return 0;
   const Segment segment = segments_->Current();
   if (segment.serial != serial_) ResetSegment(segment);
   if (!playing_.load() || finished_serial_.load() == serial_) return 0;
   ApplySettings();
-  const double speed = (1.0 + applied_tempo_ / 100.0) * applied_rate_;
 
   int produced = 0;
   while (produced < frames) {
-    produced += resampler_.Read(out + static_cast<std::size_t>(produced) * kOutputChannels, frames - produced);
+    produced += resampler_.Read(out + static_cast<std::size_t>(produced) * kOutputChannels, frames - produced,
+                                times_.data() + produced);
     if (produced >= frames) break;
-    const unsigned got = stretch_->receiveSamples(scratch_.data(), kChunk);
-    if (got > 0) {
-      resampler_.Write(scratch_.data(), static_cast<int>(got));
-      continue;
-    }
+    if (TakeStretched() > 0) continue;
     if (input_done_) {
       finished_serial_.store(serial_);
       break;
@@ -149,12 +218,12 @@ int AudioProcessor::Produce(float* out, int frames, std::chrono::milliseconds wa
     if (!block) break;  // underrun: the rest stays silent
     if (block->end) {
       stretch_->flush();
+      stretch_times_->flush();
       input_done_ = true;
       continue;
     }
-    stretch_->putSamples(block->samples.data(), static_cast<unsigned>(block->samples.size() / kOutputChannels));
+    Stretch(block->samples.data(), static_cast<int>(block->samples.size() / kOutputChannels));
   }
-  if (produced > 0) started_ = true;
 
   const float target_gain = GainOf(volume_.load());
   if (produced > 0) {
@@ -167,23 +236,7 @@ int AudioProcessor::Produce(float* out, int frames, std::chrono::milliseconds wa
     }
   }
   gain_ = target_gain;
-
-  const double start = media_;
-  media_ += produced * speed / sample_rate_;
-  std::lock_guard clock_lock(clock_mu_);
-  clock_.serial = serial_;
-  clock_.started = started_;
-  clock_.segment_start = segment.target;
-  clock_.start = start;
-  clock_.end = media_;
-  clock_.speed = speed;
-  clock_.at = std::chrono::steady_clock::now();
   return produced;
-}
-
-AudioClockSample AudioProcessor::Clock() const {
-  std::lock_guard lock(clock_mu_);
-  return clock_;
 }
 
 }  // namespace media

@@ -4,7 +4,16 @@
 // pitch) -> rate resampler -> volume -> the sink's buffer. It runs on the
 // sink's thread (SDL's callback, the paced fallback thread, or a test that
 // pulls), one buffer at a time, and applies setting changes between buffers.
-// It also keeps the audio clock: the media time of every pulled buffer.
+//
+// It also stamps every frame it hands out with the media time of the sound
+// in it (see AudioClock). SoundTouch stretches by repeating stretches of its
+// input (slower) or leaving some out (faster), so which media time an output
+// frame holds is known only inside it. A second SoundTouch with the same
+// settings, fed the same number of frames, makes the same cuts and joins:
+// fed a constant and a ramp of the input frame's index instead of sound,
+// what comes out of it names, frame by frame, the input each output frame
+// was taken from. Its correlation search sees a constant, so it joins where
+// the sound's own search does over silence and on average over sound.
 
 #include <atomic>
 #include <chrono>
@@ -12,6 +21,7 @@
 #include <mutex>
 #include <vector>
 
+#include "controls/media/audio_clock.h"
 #include "controls/media/audio_decoder.h"
 #include "controls/media/rate_resampler.h"
 #include "controls/media/segment.h"
@@ -21,17 +31,6 @@ class SoundTouch;
 }
 
 namespace media {
-
-// What the last pull produced, for the clock.
-struct AudioClockSample {
-  int serial = -1;
-  bool started = false;       // the segment's audio has begun playing
-  double segment_start = 0.0; // target of the segment
-  double start = 0.0;         // media time of the buffer's first frame
-  double end = 0.0;           // media time just after its last frame
-  double speed = 1.0;         // media seconds per second heard in it
-  std::chrono::steady_clock::time_point at{};
-};
 
 class AudioProcessor {
  public:
@@ -48,8 +47,6 @@ class AudioProcessor {
     rate_.store(rate);
   }
   void SetVolume(int hundredths_db) { volume_.store(hundredths_db); }
-  // Media seconds that pass per second heard.
-  double Speed() const;
 
   // Connects the blocks of one opened media; Detach() before they go away.
   void Attach(AudioBlockQueue* blocks, SegmentClock* segments);
@@ -62,16 +59,20 @@ class AudioProcessor {
   // Returns the frames of real audio produced.
   int Pull(float* out, int frames, std::chrono::milliseconds wait);
 
-  AudioClockSample Clock() const;
-  // True once every frame of segment `serial` has been pulled.
-  bool Finished(int serial) const { return finished_serial_.load() == serial; }
+  // The media time of every frame pulled so far, by when it was pulled.
+  const AudioClock& Clock() const { return clock_; }
 
  private:
+  // True once every frame of segment `serial` has been pulled.
+  bool Finished(int serial) const { return finished_serial_.load() == serial; }
   int Produce(float* out, int frames, std::chrono::milliseconds wait);
+  void Stretch(const float* samples, int frames);
+  int TakeStretched();
   void Declick(float* out, int frames, int produced);
   void StartFade();
   void ResetSegment(const Segment& segment);
   void ApplySettings();
+  void StampFrames(double* times, int frames, int produced);
 
   const int sample_rate_;
   const int fade_length_;  // frames
@@ -87,15 +88,25 @@ class AudioProcessor {
   AudioBlockQueue* blocks_ = nullptr;
   SegmentClock* segments_ = nullptr;
   std::unique_ptr<soundtouch::SoundTouch> stretch_;
+  std::unique_ptr<soundtouch::SoundTouch> stretch_times_;  // the same cuts, on a ramp
   RateResampler resampler_{kOutputChannels};
   std::vector<float> scratch_;
+  std::vector<float> ramp_;       // input and output of stretch_times_
+  std::vector<double> in_times_;  // media time of each stretched frame
+  std::vector<double> times_;     // media time of each frame of the buffer being pulled
   int applied_tempo_ = 0;
   int applied_pitch_ = 0;
   double applied_rate_ = 1.0;
   float gain_ = 1.0f;
   int serial_ = -1;
-  double media_ = 0.0;  // media time of the next frame produced
-  bool started_ = false;
+  double segment_start_ = 0.0;
+  long fed_ = 0;          // frames of the segment given to the stretcher
+  double newest_ = 0.0;   // the latest media time heard in this segment
+  // The run of frames whose times follow on from each other without a jump:
+  // where it began, and how many frames it has lasted.
+  double previous_time_ = 0.0;
+  double run_from_ = 0.0;
+  long run_frames_ = 0;
   bool input_done_ = false;
   // De-clicking at jumps and between sound and silence.
   float last_[2] = {0.0f, 0.0f};  // the last frame sent
@@ -103,8 +114,7 @@ class AudioProcessor {
   int fade_left_ = 0;
   bool silent_ = true;
 
-  mutable std::mutex clock_mu_;
-  AudioClockSample clock_;  // guarded by clock_mu_
+  AudioClock clock_;
 };
 
 }  // namespace media

@@ -18,8 +18,10 @@ class AudioSink {
  public:
   virtual ~AudioSink() = default;
   virtual int SampleRate() const = 0;
-  // Frames per render call: about what sits between rendering and hearing.
-  virtual int BufferFrames() const = 0;
+  // Frames the sink still holds ahead of the one it plays whenever it calls
+  // render: what sits between a frame being rendered and being heard, beyond
+  // the render call's own frames.
+  virtual int LatencyFrames() const = 0;
   // Starts calling render; it is called until the sink is destroyed.
   virtual void Start(RenderFunction render) = 0;
 };

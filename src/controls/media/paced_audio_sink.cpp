@@ -21,7 +21,8 @@ class PacedAudioSink : public AudioSink {
     if (thread_.joinable()) thread_.join();
   }
   int SampleRate() const override { return sample_rate_; }
-  int BufferFrames() const override { return kFrames; }
+  // Nothing plays what it renders: a buffer is "heard" while its time runs.
+  int LatencyFrames() const override { return 0; }
   void Start(RenderFunction render) override {
     render_ = std::move(render);
     thread_ = std::thread([this] { Run(); });

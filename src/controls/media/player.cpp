@@ -206,18 +206,19 @@ double Player::Position() const {
   return std::clamp(LivePosition(std::chrono::steady_clock::now()), 0.0, Duration());
 }
 
+AudioClock::Heard Player::Heard(std::chrono::steady_clock::time_point now) const {
+  const AudioClock& clock = processor_->Clock();
+  return sink_ ? clock.At(now, sink_->LatencyFrames()) : clock.Last();
+}
+
 double Player::LivePosition(std::chrono::steady_clock::time_point now) const {
   const Segment segment = session_->segments.Current();
   if (audio_clock_) {
-    const AudioClockSample c = processor_->Clock();
-    if (c.serial != segment.serial || !c.started) return segment.target;
-    if (!sink_) return c.end;  // pulled: what was pulled has been "heard"
-    // What the sink took last starts sounding about one buffer later.
-    const double latency = static_cast<double>(sink_->BufferFrames()) / sink_->SampleRate();
-    const double span = c.speed > 0 ? (c.end - c.start) / c.speed : 0.0;
-    const double since = std::chrono::duration<double>(now - c.at).count() - latency;
-    const double heard = c.start + std::clamp(since, -latency, span) * c.speed;
-    return std::max(heard, c.segment_start);
+    // The media time of the frame leaving the sink now; until the segment's
+    // own frames get there, the older ones still sounding belong to where
+    // playback was before the seek.
+    const AudioClock::Heard heard = Heard(now);
+    return heard.serial == segment.serial ? heard.time : segment.target;
   }
   if (clock_waits_) return anchor_media_;
   return anchor_media_ + std::chrono::duration<double>(now - anchor_at_).count() * anchor_speed_;
@@ -295,18 +296,20 @@ void Player::TakeNextPictures(double position, TickResult* result) {
 void Player::CheckEnd(double position, TickResult* result) {
   if (state_ != PlayState::Playing) return;
   const int serial = session_->segments.Serial();
-  if (audio_clock_ && processor_->Finished(serial)) {
-    // The sound ended first; the pictures carry on by the system clock.
+  if (audio_clock_) {
+    const AudioClock::Heard heard = Heard(std::chrono::steady_clock::now());
+    if (heard.serial != serial || !heard.done) return;
+    // The last of the sound has been heard; pictures still to come carry on
+    // by the system clock from there.
     audio_clock_ = false;
     clock_waits_ = false;
-    AnchorSystemClock(std::min(processor_->Clock().end, Duration()), std::chrono::steady_clock::now());
+    AnchorSystemClock(std::min(heard.time, Duration()), std::chrono::steady_clock::now());
   }
-  const bool audio_done = !HasAudio() || processor_->Finished(serial);
   bool video_done = !HasVideo() || video_done_;
   // Without sound, the last picture still gets its time on screen.
   if (video_done && HasVideo() && !HasAudio() && picture_)
     video_done = position >= picture_->time + picture_->duration - 1e-3;
-  if (!audio_done || !video_done) return;
+  if (!video_done) return;
   state_ = PlayState::Ended;
   held_position_ = Duration();
   processor_->SetPlaying(false);

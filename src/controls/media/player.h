@@ -86,6 +86,7 @@ class Player {
  private:
   struct Session;
   double LivePosition(std::chrono::steady_clock::time_point now) const;
+  AudioClock::Heard Heard(std::chrono::steady_clock::time_point now) const;
   void AnchorSystemClock(double media, std::chrono::steady_clock::time_point now);
   void TakeNextPictures(double position, TickResult* result);
   void CheckEnd(double position, TickResult* result);

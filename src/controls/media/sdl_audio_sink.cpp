@@ -49,7 +49,7 @@ class SdlAudioSink : public AudioSink {
   }
 
   int SampleRate() const override { return spec_.freq; }
-  int BufferFrames() const override { return spec_.samples; }
+  int LatencyFrames() const override { return spec_.samples; }
   void Start(RenderFunction render) override {
     SDL_LockAudioDevice(device_);
     render_ = std::move(render);
