@@ -1,5 +1,6 @@
 #include <SDL.h>
 
+#include <cstring>
 #include <mutex>
 
 #include "controls/media/audio_sink.h"
@@ -45,11 +46,17 @@ class SdlAudioSink : public AudioSink {
       return false;
     }
     ++g_open_devices;
+    // A sound card plays the buffer before the one it asks for: one device
+    // buffer, of the size SDL obtained (SDL 2 tells no latency beyond it).
+    // The dummy and disk drivers take each buffer away as it is rendered.
+    const char* driver = SDL_GetCurrentAudioDriver();
+    const bool takes_at_once = driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "disk") == 0);
+    latency_ = takes_at_once ? 0 : spec_.samples;
     return true;
   }
 
   int SampleRate() const override { return spec_.freq; }
-  int LatencyFrames() const override { return spec_.samples; }
+  int LatencyFrames() const override { return latency_; }
   void Start(RenderFunction render) override {
     SDL_LockAudioDevice(device_);
     render_ = std::move(render);
@@ -66,7 +73,11 @@ class SdlAudioSink : public AudioSink {
     want.samples = 1024;
     want.callback = &SdlAudioSink::Callback;
     want.userdata = this;
-    return SDL_OpenAudioDevice(nullptr, 0, &want, &spec_, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    // Taking the device's own buffer size means SDL renders straight into
+    // the device's buffer, with no re-buffering stage (and its unknown
+    // delay) in between; spec_.samples is then the device buffer.
+    return SDL_OpenAudioDevice(nullptr, 0, &want, &spec_,
+                               SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
   }
 
   static void Callback(void* self, Uint8* stream, int bytes) {
@@ -80,6 +91,7 @@ class SdlAudioSink : public AudioSink {
 
   SDL_AudioDeviceID device_ = 0;
   SDL_AudioSpec spec_{};
+  int latency_ = 0;        // frames
   RenderFunction render_;  // written under SDL's device lock
 };
 
