@@ -203,7 +203,14 @@ void Player::Seek(double seconds) {
 double Player::Position() const {
   if (!session_) return 0.0;
   if (state_ != PlayState::Playing) return held_position_;
-  return std::clamp(LivePosition(std::chrono::steady_clock::now()), 0.0, Duration());
+  double position = std::clamp(LivePosition(std::chrono::steady_clock::now()), 0.0, Duration());
+  // The sink's requests come a little early or late; never let that show as
+  // a step back.
+  const int serial = session_->segments.Serial();
+  if (serial == shown_serial_) position = std::max(position, shown_);
+  shown_serial_ = serial;
+  shown_ = position;
+  return position;
 }
 
 AudioClock::Heard Player::Heard(std::chrono::steady_clock::time_point now) const {

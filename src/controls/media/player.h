@@ -48,7 +48,8 @@ class Player {
   void Stop();   // like Pause: the position stays
   // Moves exactly to `seconds`; does not change whether it plays.
   void Seek(double seconds);
-  // Media time being heard (or seen, without sound) now.
+  // Media time being heard (or seen, without sound) now. While playing it
+  // never goes back within a segment: only a seek moves it back.
   double Position() const;
   PlayState State() const { return state_; }
 
@@ -102,6 +103,8 @@ class Player {
   // Owner thread only.
   PlayState state_ = PlayState::Closed;
   double held_position_ = 0.0;  // Position() while not playing
+  mutable int shown_serial_ = -1;  // the segment of the last position told while playing ...
+  mutable double shown_ = 0.0;     // ... and that position
   bool audio_clock_ = false;    // sound drives the clock (else the system clock)
   double anchor_media_ = 0.0;   // system clock: media time at anchor_at_
   std::chrono::steady_clock::time_point anchor_at_{};
