@@ -6,6 +6,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "controls/movie_player.h"
@@ -46,6 +47,47 @@ TEST(AudioOnly, PlaysToTheEndReportsItAndStartsOverOnPlay) {
   PullSeconds(player, 0.5);
   EXPECT_NEAR(player.Position(), 0.5, 0.05);
 }
+
+// Played to the end, the player still plays as far as its owner knows: a
+// seek (the loop jump made on the end report) plays on from there, unless
+// the owner paused or stopped it first.
+struct AfterEnd {
+  const char* name;
+  void (MoviePlayer::*first)();  // null: nothing between the end and the seek
+  bool plays;
+};
+
+void PrintTo(const AfterEnd& c, std::ostream* os) { *os << c.name; }
+
+class AfterTheEnd : public ::testing::TestWithParam<AfterEnd> {};
+
+TEST_P(AfterTheEnd, ASeekPlaysOnUnlessPausedOrStopped) {
+  const AfterEnd c = GetParam();
+  MoviePlayer player(nullptr, MoviePlayer::AudioOutput::Pulled);
+  player.setMediaFile(QString::fromStdString(StepsClip()));
+  player.SetPosition(4.0);
+  player.Play();
+  media_test::PullToEnd(player);
+  ASSERT_FALSE(player.IsPlaying());
+  if (c.first) (player.*c.first)();
+  EXPECT_DOUBLE_EQ(player.Position(), player.Duration());
+  player.SetPosition(1.0);
+  EXPECT_EQ(player.IsPlaying(), c.plays);
+  const std::vector<float> sound = PullSeconds(player, 0.3);
+  if (c.plays) {
+    EXPECT_NEAR(player.Position(), 1.3, 0.03);
+    EXPECT_NEAR(media_test::ToneFrequency(sound, player.AudioSampleRate(), 0, sound.size() / 2), 400.0, 6.0);
+  } else {
+    EXPECT_TRUE(sound.empty());
+    EXPECT_DOUBLE_EQ(player.Position(), 1.0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, AfterTheEnd,
+                         ::testing::Values(AfterEnd{"JustEnded", nullptr, true},
+                                           AfterEnd{"Paused", &MoviePlayer::Pause, false},
+                                           AfterEnd{"Stopped", &MoviePlayer::Stop, false}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST(VideoOnly, RunsOnTheSystemClockToTheLastPicture) {
   const std::string path = media_test::MakeClip(

@@ -168,7 +168,7 @@ void Player::Play() {
 }
 
 void Player::Pause() {
-  if (state_ != PlayState::Playing) return;
+  if (state_ != PlayState::Playing && state_ != PlayState::Ended) return;
   held_position_ = Position();
   state_ = PlayState::Paused;
   processor_->SetPlaying(false);
@@ -176,7 +176,7 @@ void Player::Pause() {
 }
 
 void Player::Stop() {
-  if (state_ == PlayState::Playing) Pause();
+  if (state_ == PlayState::Playing || state_ == PlayState::Ended) Pause();
   if (state_ == PlayState::Paused) state_ = PlayState::Stopped;
 }
 
@@ -192,7 +192,12 @@ void Player::Seek(double seconds) {
   }
   session_->demuxer.Seek(segment);
   held_position_ = target;
-  if (state_ == PlayState::Ended) state_ = PlayState::Stopped;
+  if (state_ == PlayState::Ended) {
+    // Played to the end and not stopped: the owner wants it playing (a loop
+    // jump made on the end report), so it plays on from the new position.
+    state_ = PlayState::Playing;
+    processor_->SetPlaying(true);
+  }
   audio_clock_ = HasAudio();
   AnchorSystemClock(target, std::chrono::steady_clock::now());
   clock_waits_ = true;

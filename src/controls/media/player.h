@@ -43,6 +43,8 @@ class Player {
   bool HasAudio() const;
   bool HasVideo() const;
 
+  // Ended is playing that has run out of media: the owner still wants it
+  // playing, so a seek plays on from there, while Pause and Stop hold it.
   void Play();   // from the current position; from 0 after the end was reached
   void Pause();
   void Stop();   // like Pause: the position stays
