@@ -28,6 +28,7 @@ constexpr double kPipLevel = 0.8;
 constexpr double kClipSeconds = 12.0;
 constexpr int kStep = 32;             // frames per pull: the position is read this often
 constexpr double kTolerance = 0.010;  // seconds
+constexpr double kWhole = 0.9;        // of a pip's level: it left the sink whole
 
 // Irregular spacing, so pips never line up with the stretcher's sequences.
 double PipTime(int k) { return 0.5 + 0.3 * k + 0.0137 * (k % 7); }
@@ -77,9 +78,10 @@ class Listener {
   }
   long frames() const { return static_cast<long>(left_.size()); }
 
-  // Pips that first left the sink whole after output frame `from`. `hz` is
-  // the pip as heard, `speed` the media seconds per second heard.
-  std::vector<HeardPip> Pips(double hz, double speed, long from = 0) const {
+  // Pips that first left the sink at `level` or more of their own level
+  // after output frame `from`. `hz` is the pip as heard, `speed` the media
+  // seconds per second heard.
+  std::vector<HeardPip> Pips(double hz, double speed, long from = 0, double level = kWhole) const {
     const long group = static_cast<long>(0.5 * kShortestGap / speed * rate_);  // later copies of one pip
     const long cycle = static_cast<long>(std::ceil(rate_ / hz));
     std::vector<HeardPip> pips;
@@ -91,7 +93,7 @@ class Listener {
       if (!onset || i < from) continue;
       float peak = 0.0f;
       for (long j = i; j < std::min(frames(), i + cycle + 1); ++j) peak = std::max(peak, std::abs(left_[j]));
-      if (peak < 0.9 * kPipLevel) continue;  // began inside a cross-fade
+      if (peak < level * kPipLevel) continue;  // began inside a cross-fade
       const double reported = positions_[static_cast<std::size_t>(i / kStep)];
       pips.push_back({NearestPip(reported), reported, i});
     }
@@ -105,12 +107,16 @@ class Listener {
   std::vector<double> positions_;  // after each pull of kStep frames
 };
 
-// Every pip heard names its own time, within the tolerance; each at most once.
-void ExpectOnTime(const std::vector<HeardPip>& pips, std::size_t at_least, const std::string& what) {
+// Every pip heard names its own time, within the tolerance (`behind` of it
+// at most); each at most once.
+void ExpectOnTime(const std::vector<HeardPip>& pips, std::size_t at_least, const std::string& what,
+                  double behind = kTolerance) {
   EXPECT_GE(pips.size(), at_least) << what << ": too few pips heard whole";
   int previous = -1;
   for (const HeardPip& p : pips) {
     EXPECT_NEAR(p.reported, PipTime(p.pip), kTolerance)
+        << what << ": pip at " << PipTime(p.pip) << " s left the sink at frame " << p.frame;
+    EXPECT_GE(p.reported, PipTime(p.pip) - behind)
         << what << ": pip at " << PipTime(p.pip) << " s left the sink at frame " << p.frame;
     EXPECT_GT(p.pip, previous) << what << ": a pip heard twice or out of order";
     previous = p.pip;
@@ -148,6 +154,12 @@ TEST_P(HeardClock, NamesTheMediaTimeOfEachPipAsItLeavesTheSink) {
   listener.PullUntil(6.0);
   // Faster than normal, the stretcher leaves out up to half of the sound.
   ExpectOnTime(listener.Pips(HeardHz(s), Speed(s)), 7, s.name);
+  // Slower than normal, a pip can first sound in the stretch that is fading
+  // out: while that is the louder one, it is what the clock names. Here the
+  // clock must not be behind at all: it would stay there, and the picture
+  // with it, until the stretcher comes round to the pip again.
+  if (s.tempo < 0)
+    ExpectOnTime(listener.Pips(HeardHz(s), Speed(s), 0, 0.5), 9, std::string(s.name) + " fading", 0.001);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, HeardClock,

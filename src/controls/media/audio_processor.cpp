@@ -39,6 +39,7 @@ AudioProcessor::AudioProcessor(int sample_rate)
   // Over a constant every position correlates alike, so the quick search
   // lands where the full one would, for a fraction of the work.
   stretch_times_->setSetting(SETTING_USE_QUICKSEEK, 1);
+  crossfade_frames_ = sample_rate / 125;  // SoundTouch's own cross-fade, until one is seen
   scratch_.resize(static_cast<std::size_t>(kChunk) * kOutputChannels);
   resampler_.Reset();
 }
@@ -70,7 +71,9 @@ void AudioProcessor::ResetSegment(const Segment& segment) {
   segment_start_ = segment.target;
   newest_ = segment.target;
   previous_time_ = run_from_ = segment.target;
+  previous_step_ = 0.0;
   run_frames_ = 0;
+  in_crossfade_ = false;
   fed_ = 0;
   input_done_ = false;
   StartFade();
@@ -116,18 +119,42 @@ void AudioProcessor::StampFrames(double* times, int frames, int produced) {
   // and after stretching, though, a handful of frames from further on slip
   // out ahead of their turn; a run of frames that begins with such a jump
   // ahead counts only once it has lasted a few milliseconds.
+  //
+  // Slower than normal, each stretch of sound cross-fades into one that
+  // begins further back, and the ramp shows the mix of the two: it falls.
+  // The sound fading out still goes on where it was, though, and for the
+  // first half of the cross-fade it is the louder one: the clock follows it
+  // on at the pace it had. How long a cross-fade lasts is learnt from the
+  // last one.
   const double largest_step = 0.002;  // seconds between neighbouring frames
   const long settle = sample_rate_ / 200;
   for (int i = 0; i < frames; ++i) {
     const double time = times[i];
     if (i < produced && !std::isnan(time)) {
-      if (std::abs(time - previous_time_) > largest_step) {
+      const double step = time - previous_time_;
+      if (std::abs(step) > largest_step) {
         run_from_ = time;
         run_frames_ = 0;
+        in_crossfade_ = false;
+      } else if (!in_crossfade_ && step < 0.0 && previous_step_ > 0.0) {
+        in_crossfade_ = true;
+        crossfade_from_ = previous_time_;
+        crossfade_pace_ = previous_step_;
+        crossfade_frame_ = 0;
+      }
+      if (in_crossfade_) {
+        ++crossfade_frame_;
+        if (step > 0.0) {  // the later stretch has taken over
+          in_crossfade_ = false;
+          crossfade_frames_ = crossfade_frame_ - 1;
+        }
       }
       previous_time_ = time;
+      previous_step_ = step;
       ++run_frames_;
       if (run_from_ <= newest_ + largest_step || run_frames_ >= settle) newest_ = std::max(newest_, time);
+      if (in_crossfade_ && 2 * crossfade_frame_ <= crossfade_frames_)
+        newest_ = std::max(newest_, crossfade_from_ + crossfade_pace_ * static_cast<double>(crossfade_frame_));
     }
     times[i] = newest_;
   }

@@ -105,8 +105,16 @@ class AudioProcessor {
   // The run of frames whose times follow on from each other without a jump:
   // where it began, and how many frames it has lasted.
   double previous_time_ = 0.0;
+  double previous_step_ = 0.0;
   double run_from_ = 0.0;
   long run_frames_ = 0;
+  // A cross-fade into sound from further back: where and how fast the sound
+  // fading out was going, and how far into the fade this frame is.
+  bool in_crossfade_ = false;
+  double crossfade_from_ = 0.0;
+  double crossfade_pace_ = 0.0;
+  long crossfade_frame_ = 0;
+  long crossfade_frames_ = 0;  // the length of the last cross-fade
   bool input_done_ = false;
   // De-clicking at jumps and between sound and silence.
   float last_[2] = {0.0f, 0.0f};  // the last frame sent
