@@ -46,9 +46,11 @@ TEST_P(SettingsBeforePlay, ChangeLengthPitchAndClockAsExpected) {
   player.Play();
 
   // The clock follows the media, not the wall: half the heard length is
-  // half the media.
+  // half the media. Slower than normal, the stretcher plays stretches of up
+  // to 90 ms twice or more, and the clock names the newest media heard: up
+  // to one stretch ahead of the heard length times the speed.
   std::vector<float> sound = PullSeconds(player, kToneSeconds / 2 / s.speed);
-  EXPECT_NEAR(player.Position(), kToneSeconds / 2, 0.05);
+  EXPECT_NEAR(player.Position(), kToneSeconds / 2, 0.1);
   EXPECT_NEAR(ToneFrequency(sound, rate, sound.size() / 4, sound.size() / 4), s.hz, s.hz * 0.01);
 
   const std::vector<float> rest = media_test::PullToEnd(player);
