@@ -37,7 +37,8 @@ AudioProcessor::AudioProcessor(int sample_rate)
       stretch_times_(MakeStretcher(sample_rate)),
       clock_(sample_rate) {
   // Over a constant every position correlates alike, so the quick search
-  // lands where the full one would, for a fraction of the work.
+  // lands within a frame of where the full one would, for a fraction of the
+  // work.
   stretch_times_->setSetting(SETTING_USE_QUICKSEEK, 1);
   crossfade_frames_ = sample_rate / 125;  // SoundTouch's own cross-fade, until one is seen
   scratch_.resize(static_cast<std::size_t>(kChunk) * kOutputChannels);
