@@ -30,7 +30,7 @@ namespace {
 
 const char* EditionName(Edition e) { return e == Edition::Tunevane ? "Tunevane" : "Classic"; }
 
-QString Clip() { return QString::fromStdString(media_test::MovieClip("shutdown.mp4", 30)); }
+QString Clip() { return QString::fromStdString(media_test::MovieClip("shutdown.mp4", 10)); }
 
 // The window as main() makes it: deleted when it closes, the real player
 // control playing through SDL (its dummy driver here) in real time.
