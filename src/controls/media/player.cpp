@@ -31,6 +31,13 @@ struct Player::Session {
   std::unique_ptr<AudioDecoder> audio;
   std::unique_ptr<VideoDecoder> video;
 
+  // After a segment began outside a seek: a decoder waiting for room with
+  // an item of the old segment gives it up.
+  void WakeQueues() {
+    if (audio_blocks) audio_blocks->Wake();
+    if (pictures) pictures->Wake();
+  }
+
   void Stop() {
     if (audio_blocks) audio_blocks->Abort();
     if (pictures) pictures->Abort();
@@ -71,13 +78,17 @@ bool Player::Open(const std::string& path, std::string* error) {
 
   std::string audio_error;
   std::string video_error;
+  Session* session = s.get();
+  auto seek_earlier = [session](int serial) {
+    if (!session->demuxer.SeekEarlier(serial)) return false;
+    session->WakeQueues();
+    return true;
+  };
   if (AVStream* stream = s->demuxer.VideoStream()) {
     s->video_packets = std::make_unique<PacketQueue>();
     s->pictures = std::make_unique<VideoFrameQueue>(kPictureQueue);
-    Demuxer* demuxer = &s->demuxer;
     s->video = std::make_unique<VideoDecoder>(
-        stream, zero, s->video_packets.get(), s->pictures.get(), &s->segments,
-        [demuxer](int serial) { return demuxer->SeekEarlier(serial); },
+        stream, zero, s->video_packets.get(), s->pictures.get(), &s->segments, seek_earlier,
         [this] { return skip_late_.load() ? presented_time_.load() : kNotPlaying; });
     if (!s->video->Open(&video_error)) {
       s->video.reset();
@@ -89,13 +100,10 @@ bool Player::Open(const std::string& path, std::string* error) {
     s->audio_packets = std::make_unique<PacketQueue>();
     s->audio_blocks = std::make_unique<AudioBlockQueue>(
         static_cast<long>(processor_->SampleRate() * kAudioQueueSeconds));
-    std::function<bool(int)> seek_earlier;
-    if (!s->video) {
-      Demuxer* demuxer = &s->demuxer;
-      seek_earlier = [demuxer](int serial) { return demuxer->SeekEarlier(serial); };
-    }
+    std::function<bool(int)> audio_seek_earlier;
+    if (!s->video) audio_seek_earlier = seek_earlier;
     s->audio = std::make_unique<AudioDecoder>(stream, zero, processor_->SampleRate(), s->audio_packets.get(),
-                                              s->audio_blocks.get(), &s->segments, std::move(seek_earlier));
+                                              s->audio_blocks.get(), &s->segments, std::move(audio_seek_earlier));
     if (!s->audio->Open(&audio_error)) {
       s->audio.reset();
       s->audio_blocks.reset();
