@@ -13,6 +13,8 @@ namespace {
 
 constexpr int kPulledSampleRate = 44100;
 constexpr long kPictureQueue = 4;
+// Queued pictures, the one shown, one being painted and one being prepared.
+constexpr std::size_t kPicturePool = kPictureQueue + 3;
 constexpr double kAudioQueueSeconds = 1.0;
 constexpr auto kPullWait = std::chrono::milliseconds(3000);
 const double kNotPlaying = std::numeric_limits<double>::quiet_NaN();
@@ -49,7 +51,7 @@ struct Player::Session {
   }
 };
 
-Player::Player(AudioOutput output) : output_(output) {
+Player::Player(AudioOutput output) : output_(output), pool_(PicturePool::Create(kPicturePool)) {
   int rate = kPulledSampleRate;
   if (output_ == AudioOutput::Device) {
     sink_ = OpenSdlAudioSink(nullptr);
@@ -89,7 +91,8 @@ bool Player::Open(const std::string& path, std::string* error) {
     s->pictures = std::make_unique<VideoFrameQueue>(kPictureQueue);
     s->video = std::make_unique<VideoDecoder>(
         stream, zero, s->video_packets.get(), s->pictures.get(), &s->segments, seek_earlier,
-        [this] { return skip_late_.load() ? presented_time_.load() : kNotPlaying; });
+        [this] { return skip_late_.load() ? presented_time_.load() : kNotPlaying; }, [this] { return PictureArea(); },
+        pool_);
     if (!s->video->Open(&video_error)) {
       s->video.reset();
       s->pictures.reset();
@@ -257,6 +260,36 @@ int Player::PullAudio(float* out, int frames) {
   return processor_->Pull(out, frames, kPullWait);
 }
 
+void Player::SetPictureArea(int width, int height) {
+  width = std::max(0, width);
+  height = std::max(0, height);
+  area_.store(static_cast<std::int64_t>(width) << 32 | static_cast<std::int64_t>(height));
+}
+
+PictureSize Player::PictureArea() const {
+  const std::int64_t area = area_.load();
+  return PictureSize{static_cast<int>(area >> 32), static_cast<int>(area & 0xFFFFFFFF)};
+}
+
+void Player::WaitForPictures(std::chrono::milliseconds wait) {
+  if (!session_ || !session_->pictures || video_done_) return;
+  session_->pictures->WaitForItem(wait);
+}
+
+void Player::FitShownPicture(TickResult* result) {
+  if (!picture_ || !picture_->source) return;
+  const PictureSize area = PictureArea();
+  if (picture_->box == area) return;
+  std::shared_ptr<VideoFrame> fitted =
+      PreparePicture(picture_->source, picture_->display_aspect, area, &converter_, pool_.get());
+  if (!fitted) return;
+  fitted->serial = picture_->serial;
+  fitted->time = picture_->time;
+  fitted->duration = picture_->duration;
+  picture_ = std::move(fitted);
+  result->new_picture = true;
+}
+
 void Player::TakeNextPictures(double position, TickResult* result) {
   VideoFrameQueue* pictures = session_->pictures.get();
   const int serial = session_->segments.Serial();
@@ -327,6 +360,7 @@ Player::TickResult Player::Tick() {
   if (!session_) return result;
   double position = Position();
   if (session_->pictures) TakeNextPictures(position, &result);
+  FitShownPicture(&result);
   CheckEnd(Position(), &result);
   presented_time_.store(state_ == PlayState::Playing ? Position() : kNotPlaying);
   return result;
