@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "controls/media/stage_costs.h"
+
 namespace media {
 namespace {
 
@@ -127,11 +129,13 @@ int AudioProcessor::Produce(float* out, int frames, std::chrono::milliseconds wa
 
   int produced = 0;
   while (produced < frames) {
-    produced += resampler_.Read(out + static_cast<std::size_t>(produced) * kOutputChannels, frames - produced);
+    produced += Timed(Stage::Resampler, [&] {
+      return resampler_.Read(out + static_cast<std::size_t>(produced) * kOutputChannels, frames - produced);
+    });
     if (produced >= frames) break;
-    const unsigned got = stretch_->receiveSamples(scratch_.data(), kChunk);
+    const unsigned got = Timed(Stage::SoundTouch, [&] { return stretch_->receiveSamples(scratch_.data(), kChunk); });
     if (got > 0) {
-      resampler_.Write(scratch_.data(), static_cast<int>(got));
+      Timed(Stage::Resampler, [&] { resampler_.Write(scratch_.data(), static_cast<int>(got)); });
       continue;
     }
     if (input_done_) {
@@ -148,11 +152,13 @@ int AudioProcessor::Produce(float* out, int frames, std::chrono::milliseconds wa
     }
     if (!block) break;  // underrun: the rest stays silent
     if (block->end) {
-      stretch_->flush();
+      Timed(Stage::SoundTouch, [&] { stretch_->flush(); });
       input_done_ = true;
       continue;
     }
-    stretch_->putSamples(block->samples.data(), static_cast<unsigned>(block->samples.size() / kOutputChannels));
+    Timed(Stage::SoundTouch, [&] {
+      stretch_->putSamples(block->samples.data(), static_cast<unsigned>(block->samples.size() / kOutputChannels));
+    });
   }
   if (produced > 0) started_ = true;
 

@@ -1,10 +1,14 @@
 #include "controls/media/demuxer.h"
 
+#include <pthread.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <system_error>
+
+#include "controls/media/stage_costs.h"
 
 namespace media {
 namespace {
@@ -110,7 +114,10 @@ void Demuxer::Start(PacketQueue* audio, PacketQueue* video, SegmentClock* segmen
       if (waiting_for_room_ && !QueuesFull(kRefillShare)) cv_.notify_all();
     });
   }
-  thread_ = std::thread([this] { Run(); });
+  thread_ = std::thread([this] {
+    pthread_setname_np(pthread_self(), "tv-demux");
+    Run();
+  });
 }
 
 void Demuxer::Seek(const Segment& segment) {
@@ -221,6 +228,7 @@ void Demuxer::Run() {
         continue;
       }
     }
+    StageTimer timer(Stage::Demux);
     const int rc = av_read_frame(ctx_.get(), packet.get());
     if (rc == AVERROR(EAGAIN)) {
       std::this_thread::sleep_for(std::chrono::milliseconds(2));

@@ -7,6 +7,7 @@
 #include "controls/media/audio_decoder.h"
 #include "controls/media/demuxer.h"
 #include "controls/media/packet_queue.h"
+#include "controls/media/stage_costs.h"
 
 namespace media {
 namespace {
@@ -280,8 +281,11 @@ void Player::FitShownPicture(TickResult* result) {
   if (!picture_ || !picture_->source) return;
   const PictureSize area = PictureArea();
   if (picture_->box == area) return;
-  std::shared_ptr<VideoFrame> fitted =
-      PreparePicture(picture_->source, picture_->display_aspect, area, &converter_, pool_.get());
+  std::shared_ptr<VideoFrame> fitted;
+  {
+    StageTimer timer(Stage::Conversion);
+    fitted = PreparePicture(picture_->source, picture_->display_aspect, area, &converter_, pool_.get());
+  }
   if (!fitted) return;
   fitted->serial = picture_->serial;
   fitted->time = picture_->time;

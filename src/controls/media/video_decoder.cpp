@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "controls/media/stage_costs.h"
+
 namespace media {
 namespace {
 
@@ -84,8 +86,12 @@ void VideoDecoder::OnEnd() {
 
 void VideoDecoder::Present(const AVFrame* frame, double time) {
   if (frame->width <= 0 || frame->height <= 0) return;
-  std::shared_ptr<VideoFrame> picture = PreparePicture(ShareFrame(frame), DisplayAspect(frame, stream_),
-                                                       box_ ? box_() : PictureSize{}, &converter_, pool_.get());
+  std::shared_ptr<VideoFrame> picture;
+  {
+    StageTimer timer(Stage::Conversion);
+    picture = PreparePicture(ShareFrame(frame), DisplayAspect(frame, stream_),
+                             box_ ? box_() : PictureSize{}, &converter_, pool_.get());
+  }
   if (!picture) return;
   picture->serial = serial_;
   picture->time = time;
