@@ -126,46 +126,47 @@ const StillCase kStills[] = {{"Bmp", 0, "bmp", true},
                              {"Tiff", 3, "tif", true},
                              {"Gif", 4, "gif", false}};
 
-class Stills : public ::testing::TestWithParam<StillCase> {};
+class Stills : public ::testing::TestWithParam<StillCase> {
+ protected:
+  // Opens the clip, moves to `seconds` and reads back the snapshot written there.
+  QImage SnapshotAt(const std::string& clip, double seconds, const std::string& name) {
+    player_.setMediaFile(QString::fromStdString(clip));
+    player_.SetPosition(seconds);
+    const StillCase c = GetParam();
+    const std::string path = media_test::ClipDir() + "/" + name + "-" + c.name + "." + c.ext;
+    player_.SaveSnapshot(QString::fromStdString(path), c.format);
+    return ReadStill(path);
+  }
+  MoviePlayer player_{nullptr, MoviePlayer::AudioOutput::Pulled};
+};
 
 // A DVD picture: 720x576 pixels shown at 16:9, that is 1024x576.
 TEST_P(Stills, OfWidescreenVideoHaveItsDisplayAspect) {
   const StillCase c = GetParam();
   const std::string clip = media_test::MakeClip(
       "wide.mpg", "-f lavfi -i testsrc2=size=720x576:rate=25 -t 2 -c:v mpeg2video -b:v 4M -g 12 -aspect 16:9 -f mpeg");
-  MoviePlayer player(nullptr, MoviePlayer::AudioOutput::Pulled);
-  player.setMediaFile(QString::fromStdString(clip));
-  player.SetPosition(1.0);
-  const std::string path = media_test::ClipDir() + "/wide-" + c.name + "." + c.ext;
-  player.SaveSnapshot(QString::fromStdString(path), c.format);
-  const QImage still = ReadStill(path);
+  const QImage still = SnapshotAt(clip, 1.0, "wide");
   EXPECT_EQ(still.size(), QSize(1024, 576));
   // The frame stretched sideways as the window shows it, not cut or shifted.
   const QImage expected = media_test::ReferencePicture(clip, 1.0).scaled(1024, 576, Qt::IgnoreAspectRatio,
                                                                          Qt::SmoothTransformation);
   EXPECT_LT(media_test::DifferentPixels(still, expected, 64), c.lossless ? 0.02 : 0.08);
-  EXPECT_EQ(player.CurrentImage().size(), QSize(1024, 576));
+  EXPECT_EQ(player_.CurrentImage().size(), QSize(1024, 576));
 
   const std::string preview = media_test::ClipDir() + "/wide-preview-" + c.name + ".bmp";
-  ASSERT_TRUE(player.SaveFrameBitmap(QString::fromStdString(preview)));
+  ASSERT_TRUE(player_.SaveFrameBitmap(QString::fromStdString(preview)));
   EXPECT_EQ(ReadStill(preview).size(), QSize(1024, 576));
 }
 
 // Square pixels: the frame's own size and exactly the pixels a plain decode
 // and conversion gives, as stills always had.
 TEST_P(Stills, OfSquarePixelVideoAreTheFrameAsDecoded) {
-  const StillCase c = GetParam();
   const std::string clip = SmallClip();
-  MoviePlayer player(nullptr, MoviePlayer::AudioOutput::Pulled);
-  player.resize(415, 309);
-  player.show();  // pictures on screen are prepared at another size: the still is not one of them
-  player.setMediaFile(QString::fromStdString(clip));
-  player.SetPosition(1.48);
-  const std::string path = media_test::ClipDir() + "/square-" + c.name + "." + c.ext;
-  player.SaveSnapshot(QString::fromStdString(path), c.format);
-  const QImage still = ReadStill(path);
+  player_.resize(415, 309);
+  player_.show();  // pictures on screen are prepared at another size: the still is not one of them
+  const QImage still = SnapshotAt(clip, 1.48, "square");
   ASSERT_EQ(still.size(), QSize(176, 144));
-  if (c.lossless) {
+  if (GetParam().lossless) {
     EXPECT_EQ(media_test::DifferentPixels(still, media_test::ReferencePicture(clip, 1.48), 0), 0.0);
   }
 }
