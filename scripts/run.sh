@@ -4,13 +4,15 @@
 #   scripts/run.sh                 # the bundled demo clip
 #   scripts/run.sh ~/lesson.mp4    # a file of yours
 #   PROGRAM=TunevaneClassic scripts/run.sh
+# A file named relative to the folder you are in is found there: the program
+# starts from that folder, not from the repository.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTUNEVANE_BENCH=OFF >/dev/null
-cmake --build build --target "${PROGRAM:-Tunevane}" demo_clip
+repo=$(cd "$(dirname "$0")/.." && pwd)
+bash "$repo/scripts/install-deps.sh"
+cmake -S "$repo" -B "$repo/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTUNEVANE_BENCH=OFF >/dev/null
+cmake --build "$repo/build" --target "${PROGRAM:-Tunevane}" demo_clip
 if [ $# -gt 0 ]; then
-  exec "build/src/${PROGRAM:-Tunevane}" "$@"
+  exec "$repo/build/src/${PROGRAM:-Tunevane}" "$@"
 else
-  exec "build/src/${PROGRAM:-Tunevane}" "build/demo/tunevane-demo.mp4"
+  exec "$repo/build/src/${PROGRAM:-Tunevane}" "$repo/build/demo/tunevane-demo.mp4"
 fi

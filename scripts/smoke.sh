@@ -48,6 +48,45 @@ sys.exit(0 if ok else 1)
 PY
 }
 
+# Full screen and back by the full-screen window's close box (there is no
+# window manager here: scripts/wm_close.py sends what a close box sends),
+# the keyboard back in the main window (Ctrl+L opens the excerpt dialog in
+# Tunevane), full screen again, then the main window closed while full
+# screen: the program must end by itself with status 0.
+check_full_screen_and_close() {
+  local program=$1
+  QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+    set -e
+    program=$1; clip=$2; shot=$3; wmclose=$4
+    "$program" "$clip" & pid=$!
+    win=$(timeout 20 xdotool search --sync --onlyvisible --name "^Tunevane$" | head -n 1)
+    sleep 1
+    xdotool mousemove --window "$win" 100 150 click 1
+    xdotool key alt+Return; sleep 1
+    full=$(xdotool getwindowfocus)
+    [ "$full" != "$win" ] || { echo "no full-screen window"; exit 1; }
+    python3 "$wmclose" "$full"; sleep 1
+    [ "$(xdotool getwindowfocus)" = "$win" ] || { echo "the main window did not get the keyboard back"; exit 1; }
+    import -window "$win" "$shot"
+    if [ "$(basename "$program")" = Tunevane ]; then
+      xdotool key ctrl+l
+      timeout 5 xdotool search --sync --onlyvisible --name "^Open$" >/dev/null || { echo "Ctrl+L did nothing"; exit 1; }
+      xdotool key Escape; sleep 0.5
+    fi
+    xdotool key alt+Return; sleep 1
+    python3 "$wmclose" "$win"
+    for _ in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+    if kill -0 $pid 2>/dev/null; then echo "still running after its window closed"; kill -9 $pid; exit 1; fi
+    status=0; wait $pid || status=$?
+    [ $status -eq 0 ] || { echo "exit status $status"; exit 1; }
+  ' _ "$build/src/$program" "$clip" "$out/$program-back.png" "$PWD/scripts/wm_close.py"
+  local spread
+  spread=$(convert "$out/$program-back.png" -crop "380x260+40+90" -colorspace gray -format "%[fx:standard_deviation]" info:)
+  python3 -c "import sys; s=float(sys.argv[1]); print(f'$program: full screen and back, picture spread {s:.3f}, closed in full screen with status 0'); sys.exit(0 if s > 0.05 else 1)" "$spread"
+}
+
 check_program Tunevane
 check_program TunevaneClassic
-echo "smoke: 2 passed, 0 failed"
+check_full_screen_and_close Tunevane
+check_full_screen_and_close TunevaneClassic
+echo "smoke: 4 passed, 0 failed"

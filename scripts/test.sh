@@ -1,28 +1,37 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds, and runs every test: the normal build, the
-# same tests under AddressSanitizer + UndefinedBehaviorSanitizer, a short run
-# of the excerpt-reader fuzzer, and the smoke test of the real program under Xvfb.
+# same tests under AddressSanitizer + UndefinedBehaviorSanitizer and under
+# ThreadSanitizer, a short run of the excerpt-reader fuzzer, and the smoke
+# test of the real programs under Xvfb.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 jobs=$(nproc)
+# A build folder left with the tests switched off must not pass on nothing.
+ctest_args=(--output-on-failure --no-tests=error -j "$jobs")
 
 echo "== build and test"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTUNEVANE_WERROR=ON
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTUNEVANE_WERROR=ON -DTUNEVANE_TESTS=ON
 cmake --build build -j "$jobs"
-ctest --test-dir build --output-on-failure -j "$jobs"
+ctest --test-dir build "${ctest_args[@]}"
 
 echo "== build and test under ASan + UBSan"
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTUNEVANE_SANITIZE=ON -DTUNEVANE_BENCH=OFF
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTUNEVANE_SANITIZE=ON -DTUNEVANE_BENCH=OFF \
+  -DTUNEVANE_TESTS=ON
 cmake --build build-asan -j "$jobs"
 # Qt and the system's sound and font libraries keep a few allocations until exit.
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build-asan --output-on-failure -j "$jobs"
+  ctest --test-dir build-asan "${ctest_args[@]}"
 
-if [ -x scripts/fuzz.sh ]; then
-  echo "== fuzz the excerpt reader"
-  bash scripts/fuzz.sh "${FUZZ_SECONDS:-60}"
-fi
+echo "== build and test under ThreadSanitizer"
+cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTUNEVANE_TSAN=ON -DTUNEVANE_BENCH=OFF \
+  -DTUNEVANE_TESTS=ON
+cmake --build build-tsan -j "$jobs"
+TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tests/tsan.supp" \
+  ctest --test-dir build-tsan "${ctest_args[@]}"
 
-echo "== the real program under Xvfb"
+echo "== fuzz the excerpt reader"
+bash scripts/fuzz.sh "${FUZZ_SECONDS:-60}"
+
+echo "== the real programs under Xvfb"
 bash scripts/smoke.sh build

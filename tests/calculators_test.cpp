@@ -6,7 +6,12 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QAbstractItemView>
 #include <QTest>
+#include <QWindow>
+
+#include <ostream>
+#include <vector>
 
 #include "calculators/frm_key_calc.h"
 #include "calculators/frm_movie_duration_calculator.h"
@@ -325,6 +330,105 @@ TEST(TransposeCalculator, TypingAKeyCalculatesNothing) {
   EXPECT_EQ(calc->cboDestKey->currentIndex(), -1);
   EXPECT_TRUE(calc->lblAction->text().isEmpty());
 }
+
+// Real keys and clicks on the shown window: what the user types into a key
+// box's text field is never taken for a pick, and the box then shows the key
+// in use again; only a pick from a list calculates.
+struct TypingStep {
+  enum Kind { Focus, Type, Tab, Enter, PickWithMouse, PickWithKeys } kind;
+  int box = 0;  // 0 the initial key, 1 the final key
+  const char* text = "";
+  Key key = C;
+};
+
+struct TypingCase {
+  const char* name;
+  std::vector<TypingStep> steps;
+  const char* initText;
+  const char* destText;
+  const char* action;
+  int afterTransposeUp;  // the semitones after Transpose up from 0
+};
+void PrintTo(const TypingCase& c, std::ostream* os) { *os << c.name; }
+
+class KeyBoxInput : public ::testing::TestWithParam<TypingCase> {};
+
+TEST_P(KeyBoxInput, OnlyAPickFromTheListCalculates) {
+  const TypingCase& c = GetParam();
+  WindowHarness h;
+  h.window->Load(QString());
+  h.window->show();
+  frmKeyCalc* calc = OpenKeyCalc(h);
+  ASSERT_NE(calc, nullptr);
+  calc->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(calc));
+  QWindow* window = calc->windowHandle();
+  QComboBox* boxes[] = {calc->cboInitKey, calc->cboDestKey};
+
+  for (const TypingStep& step : c.steps) {
+    QComboBox* box = boxes[step.box];
+    switch (step.kind) {
+      case TypingStep::Focus:
+        box->setFocus(Qt::MouseFocusReason);
+        ASSERT_TRUE(box->hasFocus());
+        break;
+      case TypingStep::Type:
+        // Over whatever the field holds, as a user selecting it first would.
+        QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+        for (const char* ch = step.text; *ch; ++ch) QTest::keyClick(window, *ch);
+        ASSERT_EQ(box->currentText(), QLatin1String(step.text)) << "the field takes the typing";
+        break;
+      case TypingStep::Tab: QTest::keyClick(window, Qt::Key_Tab); break;
+      case TypingStep::Enter: QTest::keyClick(window, Qt::Key_Return); break;
+      case TypingStep::PickWithMouse: {
+        box->showPopup();
+        QAbstractItemView* list = box->view();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
+        const QRect item = list->visualRect(list->model()->index(step.key, 0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item.center());
+        break;
+      }
+      case TypingStep::PickWithKeys: {
+        box->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(window, Qt::Key_Down, Qt::AltModifier);  // opens the list
+        QAbstractItemView* list = box->view();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
+        list->setCurrentIndex(list->model()->index(step.key, 0));
+        QTest::keyClick(list, Qt::Key_Return);
+        break;
+      }
+    }
+  }
+  QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
+  EXPECT_EQ(calc->cboInitKey->currentText().toStdString(), c.initText);
+  EXPECT_EQ(calc->cboDestKey->currentText().toStdString(), c.destText);
+  EXPECT_EQ(calc->lblAction->text().toStdString(), c.action);
+  calc->cmdTransposeUp->click();
+  EXPECT_EQ(h.window->sldPitchSemi->value(), c.afterTransposeUp);
+}
+
+using S = TypingStep;
+INSTANTIATE_TEST_SUITE_P(
+    Steps, KeyBoxInput,
+    ::testing::Values(
+        TypingCase{"typed_keys_then_tab",
+                   {{S::Focus, 0}, {S::Type, 0, "C"}, {S::Tab}, {S::Type, 1, "D"}, {S::Tab}},
+                   "Initial", "Final", "", 0},
+        TypingCase{"typed_keys_then_enter",
+                   {{S::Focus, 0}, {S::Type, 0, "C"}, {S::Enter}, {S::Focus, 1}, {S::Type, 1, "D"}, {S::Enter}},
+                   "Initial", "Final", "", 0},
+        TypingCase{"picks_with_mouse_and_keys_calculate",
+                   {{S::PickWithMouse, 0, "", C}, {S::PickWithKeys, 1, "", G}},
+                   "C", "G", "7 up or 5 down", 7},
+        TypingCase{"text_that_is_no_key_gives_way_to_the_picked_key",
+                   {{S::PickWithMouse, 0, "", C}, {S::PickWithMouse, 1, "", D}, {S::Focus, 0}, {S::Type, 0, "xyz"},
+                    {S::Tab}},
+                   "C", "D", "2 up or 10 down", 2},
+        TypingCase{"a_typed_key_over_a_pick_counts_for_nothing",
+                   {{S::PickWithMouse, 0, "", C}, {S::PickWithKeys, 1, "", D}, {S::Focus, 1}, {S::Type, 1, "E"},
+                    {S::Enter}, {S::Tab}},
+                   "C", "D", "2 up or 10 down", 2}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---- one window of each kind for the whole run ------------------------------
 

@@ -1,14 +1,25 @@
 // Snapshots: the settings read at start, the file name, the snapshot command,
 // the preview window's file operations and the options window, against a
 // recording player, plus one snapshot through the real engine.
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QImage>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <ostream>
 
@@ -277,7 +288,11 @@ TEST_P(PreviewWindow, SaveSaveAsAndDiscardActOnTheSnapshotFile) {
     EXPECT_EQ(Bytes(resolve(QString::fromUtf8(n))), picture) << n << " holds the snapshot";
   }
   for (const char* n : c.absent) EXPECT_FALSE(QFileInfo::exists(resolve(QString::fromUtf8(n)))) << n;
-  EXPECT_EQ(Bytes(other), QByteArray("the user's own file")) << "another file is never replaced";
+  const bool replaced = std::any_of(c.present.begin(), c.present.end(),
+                                    [](const char* n) { return QLatin1String(n) == QLatin1String("mine.jpg"); });
+  if (!replaced) {
+    EXPECT_EQ(Bytes(other), QByteArray("the user's own file")) << "another file is left alone";
+  }
   EXPECT_EQ(frmSnapshot::instance() != nullptr, c.openAfter);
   EXPECT_TRUE(h->fake.messages.shown.isEmpty());
 }
@@ -292,8 +307,11 @@ INSTANTIATE_TEST_SUITE_P(
         PreviewCase{"save_as_then_discard_keeps_the_moved_file", {"saveas:kept.jpg", "discard"}, {"kept.jpg"}, {"*"},
                     false},
         PreviewCase{"cancelled_save_as_moves_nothing", {"saveas-cancel"}, {"*"}, {}, true},
-        PreviewCase{"cancel_after_a_choice_moves_nothing", {"saveas-existing", "saveas-cancel"}, {"*"}, {}, true},
-        PreviewCase{"save_as_onto_an_existing_file_leaves_both", {"saveas-existing"}, {"*"}, {}, true},
+        PreviewCase{"cancel_after_a_choice_moves_nothing", {"saveas:kept.jpg", "saveas-cancel"}, {"kept.jpg"}, {"*"},
+                    true},
+        // The save dialog asks before it gives an existing name: a confirmed replace.
+        PreviewCase{"save_as_onto_an_existing_file_replaces_it", {"saveas-existing"}, {"mine.jpg"}, {"*"}, true},
+        PreviewCase{"replaced_then_discard_keeps_it", {"saveas-existing", "discard"}, {"mine.jpg"}, {"*"}, false},
         PreviewCase{"save_as_onto_itself_then_discard_keeps_it", {"saveas-same", "discard"}, {"*"}, {}, false},
         PreviewCase{"second_save_as_moves_it_again", {"saveas:a.jpg", "saveas:b.jpg"}, {"b.jpg"}, {"*", "a.jpg"},
                     true},
@@ -303,17 +321,161 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SnapshotTest, ACancelledSaveAsNeverReusesTheEarlierName) {
   MakeWindow();
   h->window->SnapshotCommand();
-  const QString earlier = folder + QStringLiteral("taken.jpg");
-  WriteText(earlier, "x");
+  const QString earlier = folder + QStringLiteral("missing/taken.jpg");
   h->fake.dialogs.answers.push_back(earlier);
-  frmSnapshot::instance()->cmdSaveAs->click();  // refused: the name is taken
-  QFile::remove(earlier);
+  frmSnapshot::instance()->cmdSaveAs->click();  // fails: no such folder
+  EXPECT_TRUE(h->fake.messages.shown.isEmpty()) << "a new name that can't be written passes quietly";
   h->fake.dialogs.answers.push_back(std::nullopt);
   frmSnapshot::instance()->cmdSaveAs->click();
   EXPECT_EQ(h->fake.dialogs.shown.back().currentName, earlier) << "the dialog remembers the name";
   EXPECT_TRUE(QFileInfo::exists(GeneratedName()));
   EXPECT_FALSE(QFileInfo::exists(earlier)) << "a cancel moves nothing";
 }
+
+// A replacement the user confirmed that can't happen: the file there stays
+// whole, the snapshot stays under its generated name, and the user is told.
+struct ReplaceFailureCase {
+  const char* name;
+  // Makes the existing target and gives its path.
+  std::function<QString(const QString& folder, const QString& snapshot)> prepare;
+};
+void PrintTo(const ReplaceFailureCase& c, std::ostream* os) { *os << c.name; }
+
+class FailedReplace : public SnapshotTest, public ::testing::WithParamInterface<ReplaceFailureCase> {};
+
+TEST_P(FailedReplace, KeepsTheOldFileWholeAndSaysSo) {
+  MakeWindow();
+  h->window->SnapshotCommand();
+  frmSnapshot* w = frmSnapshot::instance();
+  ASSERT_NE(w, nullptr);
+  const QByteArray picture = Bytes(GeneratedName());
+  const QString target = GetParam().prepare(folder, GeneratedName());
+  const QFileInfo before(target);
+  const QByteArray old = before.isDir() ? QByteArray() : Bytes(target);
+  h->fake.dialogs.answers.push_back(target);
+  w->cmdSaveAs->click();
+
+  const QFileInfo after(target);
+  EXPECT_EQ(after.isDir(), before.isDir());
+  if (!before.isDir()) {
+    EXPECT_EQ(Bytes(target), old) << "the old file stays whole";
+  }
+  ASSERT_EQ(h->fake.messages.shown.size(), 1);
+  EXPECT_TRUE(h->fake.messages.shown[0].text.contains(QDir::toNativeSeparators(target)));
+  EXPECT_EQ(h->fake.messages.shown[0].icon, MsgIcon::Warning);
+  EXPECT_EQ(h->fake.messages.shown[0].title, h->window->AppTitle());
+  EXPECT_EQ(frmSnapshot::instance(), w) << "the window stays open";
+  if (!picture.isEmpty() && QFileInfo::exists(GeneratedName())) {
+    EXPECT_EQ(Bytes(GeneratedName()), picture) << "the snapshot stays where it was";
+    w->cmdDiscard->click();
+    EXPECT_FALSE(QFileInfo::exists(GeneratedName())) << "nothing was saved, so Discard deletes it";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Targets, FailedReplace,
+    ::testing::Values(
+        ReplaceFailureCase{"target_is_a_folder",
+                           [](const QString& folder, const QString&) {
+                             const QString target = folder + QStringLiteral("pictures.jpg");
+                             QDir().mkpath(target);
+                             WriteText(target + QStringLiteral("/inside.txt"), "kept");
+                             return target;
+                           }},
+        ReplaceFailureCase{"snapshot_gone_before_the_move",
+                           [](const QString& folder, const QString& snapshot) {
+                             QFile::remove(snapshot);
+                             const QString target = folder + QStringLiteral("mine.jpg");
+                             WriteText(target, "the user's own file");
+                             return target;
+                           }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The snapshot folder and the chosen file on different file systems: no
+// single rename can move it, and the replacement must still happen whole.
+TEST_F(SnapshotTest, ReplacesAFileOnAnotherFileSystem) {
+  QTemporaryDir elsewhere(QStringLiteral("/dev/shm/tunevane-XXXXXX"));
+  struct stat here {}, there {};
+  if (!elsewhere.isValid() || ::stat(QFile::encodeName(folder).constData(), &here) != 0 ||
+      ::stat(QFile::encodeName(elsewhere.path()).constData(), &there) != 0 || here.st_dev == there.st_dev)
+    GTEST_SKIP() << "no second file system to write to";
+  MakeWindow();
+  h->window->SnapshotCommand();
+  const QByteArray picture = Bytes(GeneratedName());
+  const QString target = elsewhere.path() + QStringLiteral("/mine.jpg");
+  WriteText(target, "the user's own file");
+  h->fake.dialogs.answers.push_back(target);
+  frmSnapshot::instance()->cmdSaveAs->click();
+  EXPECT_EQ(Bytes(target), picture);
+  EXPECT_FALSE(QFileInfo::exists(GeneratedName()));
+  EXPECT_EQ(QDir(elsewhere.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("mine.jpg")})
+      << "no copy is left behind";
+  EXPECT_TRUE(h->fake.messages.shown.isEmpty());
+}
+
+// The desktop's own save dialog: it asks before it gives an existing name,
+// and what the user answers there is what happens to the file.
+class RealSaveDialog : public SnapshotTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(RealSaveDialog, AnswerToTheReplaceQuestionHolds) {
+  const bool replace = GetParam();
+  QtDialogPresenter desktopDialogs;
+  FakePlatform fake;
+  Platform platform{fake.settings, fake.messages, desktopDialogs, fake.shell, fake.folders};
+  auto* player = new WritingPlayer();
+  frmMain window(Edition::Tunevane, platform, player);
+  window.Load(QString());
+  modGeneral::snapshotFolder = folder;
+  window.SnapshotCommand();
+  frmSnapshot* w = frmSnapshot::instance();
+  ASSERT_NE(w, nullptr);
+  const QByteArray picture = Bytes(GeneratedName());
+  const QString mine = folder + QStringLiteral("mine.jpg");
+  WriteText(mine, "the user's own file");
+
+  // Plays the user: types the existing file's name, presses Save once,
+  // answers the question, and after a No cancels the dialog.
+  QStringList questions;
+  bool saved = false;
+  QTimer user;
+  user.setInterval(10);
+  QObject::connect(&user, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+      questions << box->text();
+      box->button(replace ? QMessageBox::Yes : QMessageBox::No)->click();
+    } else if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+      if (!questions.isEmpty()) {
+        dialog->reject();
+      } else if (!saved) {
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        name->setText(mine);
+        saved = true;
+        // Queued: the question runs its own loop, which this poll must not block.
+        QMetaObject::invokeMethod(static_cast<QDialog*>(dialog), &QDialog::accept, Qt::QueuedConnection);
+      }
+    }
+  });
+  user.start();
+  w->cmdSaveAs->click();
+  user.stop();
+
+  ASSERT_EQ(questions.size(), 1);
+  EXPECT_TRUE(questions[0].contains(QStringLiteral("already exists"))) << questions[0].toStdString();
+  if (replace) {
+    EXPECT_EQ(Bytes(mine), picture) << "the confirmed replace happened";
+    EXPECT_FALSE(QFileInfo::exists(GeneratedName()));
+  } else {
+    EXPECT_EQ(Bytes(mine), QByteArray("the user's own file"));
+    EXPECT_EQ(Bytes(GeneratedName()), picture);
+  }
+  EXPECT_TRUE(fake.messages.shown.isEmpty());
+  CloseSnapshotWindows();
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, RealSaveDialog, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "yes" : "no"); });
 
 struct FilterCase {
   int format;
@@ -408,6 +570,60 @@ INSTANTIATE_TEST_SUITE_P(Pictures, PreviewLayout,
                                            LayoutCase{"wider_than_the_buttons", QSize(640, 360)},
                                            LayoutCase{"bitmap_unreadable", QSize()}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A picture larger than the screen: the window and its three buttons stay
+// within the screen's available area, the picture shows scaled down at its
+// own proportions, and the files keep their full size.
+struct LargePictureCase {
+  const char* name;
+  std::function<QSize(QSize available)> picture;
+};
+void PrintTo(const LargePictureCase& c, std::ostream* os) { *os << c.name; }
+
+class LargePreview : public SnapshotTest, public ::testing::WithParamInterface<LargePictureCase> {};
+
+TEST_P(LargePreview, FitsTheScreenWithItsButtonsOnIt) {
+  MakeWindow();
+  // Shown first, as in use: its frame tells how thick the preview's will be.
+  h->window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(h->window.get()));
+  const QScreen* screen = h->window->screen();
+  ASSERT_NE(screen, nullptr);
+  const QRect available = screen->availableGeometry();
+  const QSize picture = GetParam().picture(available.size());
+  writer->previewSize = picture;
+  h->window->SnapshotCommand();
+  frmSnapshot* w = frmSnapshot::instance();
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+
+  EXPECT_TRUE(available.contains(w->frameGeometry())) << "window on the screen";
+  for (const PictureButton* b : {w->cmdDiscard, w->cmdSave, w->cmdSaveAs}) {
+    const QRect inWindow(b->mapTo(w, QPoint(0, 0)), b->size());
+    EXPECT_TRUE(w->rect().contains(inWindow)) << b->objectName().toStdString() << " inside the window";
+    EXPECT_TRUE(available.contains(QRect(b->mapToGlobal(QPoint(0, 0)), b->size())))
+        << b->objectName().toStdString() << " on the screen";
+  }
+  const QRect shown = w->pctPreview->geometry();
+  EXPECT_TRUE(w->rect().contains(shown));
+  EXPECT_LT(shown.bottom(), w->fraButtons->geometry().top());
+  EXPECT_EQ(w->pctPreview->pixmap().size(), shown.size()) << "the picture fills its box";
+  EXPECT_TRUE(shown.width() < picture.width() || shown.height() < picture.height()) << "scaled down";
+  // Proportions kept to within the rounding of one pixel.
+  EXPECT_LE(std::abs(shown.width() * picture.height() - shown.height() * picture.width()),
+            std::max(picture.width(), picture.height()));
+  EXPECT_EQ(QImage(modGeneral::PreviewBitmapPath()).size(), picture) << "the preview bitmap keeps its size";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, LargePreview,
+    ::testing::Values(LargePictureCase{"full_hd_video", [](QSize) { return QSize(1920, 1080); }},
+                      LargePictureCase{"just_too_tall_for_the_buttons",
+                                       [](QSize a) { return QSize(a.width() / 2, a.height() - 20); }},
+                      LargePictureCase{"wider_than_the_screen",
+                                       [](QSize a) { return QSize(a.width() + 200, a.height() / 3); }},
+                      LargePictureCase{"twice_the_screen", [](QSize a) { return a * 2; }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // --- the options window
 

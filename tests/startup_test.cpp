@@ -1,5 +1,6 @@
 // Start-up, shut-down and the window as designed, in both editions.
 #include <QApplication>
+#include <QDir>
 #include <gtest/gtest.h>
 
 #include "support/window_fixture.h"
@@ -12,6 +13,7 @@ struct StartCase {
   QString openedPath;  // what MediaFile receives; null = no open at all
   double duration;     // what the player reports for it
   int expectedMax;     // -1: the sliders keep their design state
+  bool relative = false;  // openedPath is taken against the start folder
 };
 
 class LoadStep : public ::testing::TestWithParam<StartCase> {};
@@ -19,11 +21,12 @@ class LoadStep : public ::testing::TestWithParam<StartCase> {};
 TEST_P(LoadStep, OpensAndSetsUpAsDesigned) {
   const StartCase& c = GetParam();
   WindowHarness h;
-  if (!c.openedPath.isNull()) h.player->durations[c.openedPath] = c.duration;
+  const QString opened = c.relative ? QDir::current().absoluteFilePath(c.openedPath) : c.openedPath;
+  if (!opened.isNull()) h.player->durations[opened] = c.duration;
   h.window->Load(c.commandLine);
 
   QStringList expected;
-  if (!c.openedPath.isNull()) expected << QStringLiteral("PreOpenFlag 1") << QStringLiteral("MediaFile ") + c.openedPath;
+  if (!opened.isNull()) expected << QStringLiteral("PreOpenFlag 1") << QStringLiteral("MediaFile ") + opened;
   if (c.expectedMax >= 0) expected << QStringLiteral("Volume 0") << QStringLiteral("Play");
   EXPECT_EQ(h.player->take(), expected);
 
@@ -55,7 +58,10 @@ INSTANTIATE_TEST_SUITE_P(
         StartCase{"unopenable", QStringLiteral("/c/missing.mp4"), QStringLiteral("/c/missing.mp4"), 0, -1},
         StartCase{"two_paths_are_one", QStringLiteral("\"/c/a.mp4\" \"/c/b.mp4\""), QStringLiteral("/c/a.mp4 /c/b.mp4"), 0, -1},
         StartCase{"only_quotes", QStringLiteral("\"\""), QStringLiteral(""), 0, -1},
-        StartCase{"inner_blanks_kept", QStringLiteral(" /c/a.mp4 "), QStringLiteral(" /c/a.mp4 "), 12.2, 12}),
+        StartCase{"inner_blanks_kept", QStringLiteral("/c/a.mp4 "), QStringLiteral("/c/a.mp4 "), 12.2, 12},
+        StartCase{"relative_taken_against_the_start_folder", QStringLiteral("etude.mp4"), QStringLiteral("etude.mp4"), 12.2, 12, true},
+        StartCase{"relative_quoted_with_blanks", QStringLiteral("\"../my clips/a b.mp4\""), QStringLiteral("../my clips/a b.mp4"), 3, 3, true},
+        StartCase{"leading_blank_is_part_of_a_relative_name", QStringLiteral(" /c/a.mp4"), QStringLiteral(" /c/a.mp4"), 0, -1, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CommandLine, ArgumentsJoinAsOneLine) {

@@ -1,9 +1,11 @@
 #include "calculators/frm_key_calc.h"
 
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPointer>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <algorithm>
 #include <cstdint>
 
@@ -40,21 +42,61 @@ KeyCalcAmounts* Amounts() {
   return amounts;
 }
 
+// A key box: a text field with the list of the twelve keys. The field may be
+// typed in, but only a pick from the list sets the key; Qt would take typed
+// text that matches an entry for a pick when the field loses focus or on
+// Enter, so the box first puts the key in use back (the design text before
+// any pick). The box thus never shows a key other than the one the
+// calculation uses.
+class KeyBox : public QComboBox {
+ public:
+  KeyBox(const QString& designText, QWidget* parent) : QComboBox(parent), designText_(designText) {
+    setEditable(true);
+    // Typed text never becomes a list entry, and no completion picks one.
+    setInsertPolicy(QComboBox::NoInsert);
+    setCompleter(nullptr);
+    addItems({QStringLiteral("C"), QStringLiteral("C#"), QStringLiteral("D"), QStringLiteral("D#"),
+              QStringLiteral("E"), QStringLiteral("F"), QStringLiteral("F#"), QStringLiteral("G"),
+              QStringLiteral("G#"), QStringLiteral("A"), QStringLiteral("A#"), QStringLiteral("B")});
+    setCurrentIndex(-1);
+    ShowKeyInUse();
+  }
+
+ protected:
+  void focusOutEvent(QFocusEvent* event) override {
+    ShowKeyInUse();
+    QComboBox::focusOutEvent(event);
+  }
+  void keyPressEvent(QKeyEvent* event) override {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) ShowKeyInUse();
+    QComboBox::keyPressEvent(event);
+  }
+
+ private:
+  void ShowKeyInUse() {
+    const QString shown = currentIndex() >= 0 ? itemText(currentIndex()) : designText_;
+    if (currentText() != shown) setEditText(shown);
+  }
+  QString designText_;
+};
+
 QComboBox* AddKeyBox(QWidget* parent, const QString& name, const QString& designText, const QString& tip, int left,
                      int top, int width, int height) {
-  auto* box = new QComboBox(parent);
+  auto* box = new KeyBox(designText, parent);
   box->setObjectName(name);
-  box->setEditable(true);
-  // Typed text never becomes a list entry, and no completion picks one.
-  box->setInsertPolicy(QComboBox::NoInsert);
-  box->setCompleter(nullptr);
-  box->addItems({QStringLiteral("C"), QStringLiteral("C#"), QStringLiteral("D"), QStringLiteral("D#"),
-                 QStringLiteral("E"), QStringLiteral("F"), QStringLiteral("F#"), QStringLiteral("G"),
-                 QStringLiteral("G#"), QStringLiteral("A"), QStringLiteral("A#"), QStringLiteral("B")});
-  box->setCurrentIndex(-1);
-  box->setEditText(designText);
   box->setToolTip(tip);
   box->setGeometry(Tw(left), Tw(top), Tw(width), std::max(Tw(height), box->sizeHint().height()));
+  // The text field is what the drop-down button leaves of the designed width;
+  // every key and the design text must show whole in it.
+  QStyleOptionComboBox option;
+  option.initFrom(box);
+  option.editable = true;
+  option.frame = box->hasFrame();
+  const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+  QStringList texts{designText};
+  for (int i = 0; i < box->count(); ++i) texts << box->itemText(i);
+  constexpr int kTextMargins = 4;  // a line edit keeps 2 pixels each side of its text
+  box->setFont(design::FitFont(box->font(), texts, field.width() - kTextMargins));
   return box;
 }
 
@@ -80,7 +122,7 @@ frmKeyCalc::frmKeyCalc(QWidget* parent) : QWidget(parent) {
   cmdTransposeDown = design::AddCaptionButton(this, QStringLiteral("cmdTransposeDown"),
                                                    QStringLiteral("Transpose down"), QString(), 1433, 1920, 1260, 510);
 
-  // Only a pick from a list counts; typing in the text field calculates nothing.
+  // Only a pick from a list counts (the boxes see to typed text).
   connect(cboInitKey, &QComboBox::activated, this, &frmKeyCalc::cboInitKey_Click);
   connect(cboDestKey, &QComboBox::activated, this, &frmKeyCalc::cboDestKey_Click);
   connect(cmdTransposeUp, &PictureButton::Click, this, &frmKeyCalc::cmdTransposeUp_Click);

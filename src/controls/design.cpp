@@ -1,9 +1,14 @@
 #include "controls/design.h"
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QPainter>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
+#include <algorithm>
 #include <cmath>
 
 #include "controls/picture_button.h"
@@ -26,6 +31,27 @@ QFont DesignFont(const QString& family, double points, bool bold) {
   return f;
 }
 
+QFont FitFont(QFont font, const QStringList& texts, int width) {
+  // Below this a caption stops being readable; it is left to show cut.
+  constexpr double kSmallestPoints = 6.0;
+  constexpr double kStep = 0.25;
+  const auto widest = [&texts](const QFont& f) {
+    const QFontMetrics fm(f);
+    int w = 0;
+    for (const QString& t : texts) w = std::max(w, fm.horizontalAdvance(t));
+    return w;
+  };
+  while (widest(font) > width && font.pointSizeF() - kStep >= kSmallestPoints)
+    font.setPointSizeF(font.pointSizeF() - kStep);
+  return font;
+}
+
+void FitLabel(QLabel* label) {
+  if (label->wordWrap() || label->text().isEmpty()) return;
+  const int room = label->contentsRect().width() - 2 * label->margin();
+  label->setFont(FitFont(label->font(), {label->text()}, room));
+}
+
 PictureButton* AddCaptionButton(QWidget* parent, const QString& name, const QString& caption, const QString& tip,
                                 int left, int top, int width, int height) {
   auto* b = new PictureButton(parent);
@@ -35,25 +61,61 @@ PictureButton* AddCaptionButton(QWidget* parent, const QString& name, const QStr
   b->setGeometry(Tw(left, parent), Tw(top, parent), Tw(width, parent), Tw(height, parent));
   const qreal dpr = parent->devicePixelRatioF();
   const QSize size = b->size() - QSize(4, 4);
+  b->setFont(FitFont(DesignFont(QStringLiteral("MS Sans Serif"), 8.25, true), {caption}, size.width()));
   QPixmap picture(size * dpr);
   picture.setDevicePixelRatio(dpr);
   picture.fill(Qt::transparent);
   {
     QPainter p(&picture);
     p.setRenderHint(QPainter::TextAntialiasing);
-    p.setFont(DesignFont(QStringLiteral("MS Sans Serif"), 8.25, true));
+    p.setFont(b->font());
     p.setPen(QColor(0x1d, 0x35, 0x57));  // the dark blue of the drawn pictures
-    p.drawText(QRect(QPoint(0, 0), size), Qt::AlignCenter | Qt::TextWordWrap, caption);
+    p.drawText(QRect(QPoint(0, 0), size), Qt::AlignCenter, caption);
   }
   b->setPicture(picture);
   return b;
 }
 
+namespace {
+
+const QScreen* ScreenOf(const QWidget* window) {
+  return window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+}
+
+}  // namespace
+
+QMargins FrameMargins(const QWidget* window) {
+  const auto shownFrame = [](const QWidget* w) {
+    return w->isVisible() && w->windowHandle() ? w->windowHandle()->frameMargins() : QMargins();
+  };
+  if (window->isVisible()) return shownFrame(window);
+  QMargins widest;
+  for (const QWidget* other : QApplication::topLevelWidgets()) {
+    if (other == window || other->windowType() == Qt::Popup || other->windowType() == Qt::ToolTip) continue;
+    const QMargins m = shownFrame(other);
+    widest = QMargins(std::max(widest.left(), m.left()), std::max(widest.top(), m.top()),
+                      std::max(widest.right(), m.right()), std::max(widest.bottom(), m.bottom()));
+  }
+  return widest;
+}
+
+QSize AvailableClientSize(const QWidget* window) {
+  const QScreen* s = ScreenOf(window);
+  if (!s) return QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  return s->availableGeometry().marginsRemoved(FrameMargins(window)).size();
+}
+
 void CentreOnScreen(QWidget* window) {
-  const QScreen* s = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+  const QScreen* s = ScreenOf(window);
   if (!s) return;
-  QRect frame = window->frameGeometry();
-  frame.moveCenter(s->availableGeometry().center());
+  const QRect available = s->availableGeometry();
+  // Until it shows, a window's frame geometry is its client area alone;
+  // before its first showing, moving it places its frame.
+  QRect frame = window->isVisible() ? window->frameGeometry()
+                                    : QRect(QPoint(0, 0), window->size()).marginsAdded(FrameMargins(window));
+  frame.moveCenter(available.center());
+  frame.moveLeft(std::max(frame.left(), available.left()));
+  frame.moveTop(std::max(frame.top(), available.top()));
   window->move(frame.topLeft());
 }
 

@@ -1,12 +1,15 @@
 #pragma once
 
 #include <QFont>
+#include <QMargins>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <utility>
 
 class PictureButton;
+class QLabel;
 
 // What every window of the program shares with the way it was designed:
 // twips, the designed faces and the small habits of its one-per-run windows.
@@ -20,11 +23,29 @@ int Tw(int twips, const QWidget* on = nullptr);
 // desktop has, so captions fit their designed sizes.
 QFont DesignFont(const QString& family = QStringLiteral("MS Sans Serif"), double points = 8.25, bool bold = false);
 
-// A picture button whose picture is its caption (placed in twips); the
-// caption stays the button's text too, so it reads out and can be found.
+// `font` at the largest size, not above its own, at which every one of
+// `texts` fits `width` pixels on one line. The faces a desktop has in place
+// of the designed ones run wider: a caption that would be cut or wrapped gets
+// a slightly smaller size instead.
+QFont FitFont(QFont font, const QStringList& texts, int width);
+// A one-line label whose text would not fit its width gets a smaller font.
+void FitLabel(QLabel* label);
+
+// A picture button whose picture is its caption on one line (placed in
+// twips); the caption stays the button's text too, so it reads out and can be
+// found, and the button's font is the one the caption is drawn with.
 PictureButton* AddCaptionButton(QWidget* parent, const QString& name, const QString& caption, const QString& tip,
                                 int left, int top, int width, int height);
 
+// How thick the desktop's frame around a top-level window is: the window's
+// own once it shows, else that of a window of the program that shows already
+// (a frame arrives only with the window it surrounds).
+QMargins FrameMargins(const QWidget* window);
+// The largest client area a window can have on its screen with its whole
+// frame inside the screen's available area.
+QSize AvailableClientSize(const QWidget* window);
+// Centres the window, frame included, on the available area of its screen;
+// a window too large for it keeps its title bar on the screen.
 void CentreOnScreen(QWidget* window);
 // Shows a window that is already open in front again, also from minimised.
 void BringForward(QWidget* window);

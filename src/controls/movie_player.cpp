@@ -41,6 +41,9 @@ MoviePlayer::MoviePlayer(QWidget* parent, AudioOutput output)
   connect(surface_, &MovieSurface::AreaChanged, this,
           [this](QSize area) { player_.SetPictureArea(area.width(), area.height()); });
   connect(surface_, &MovieSurface::EscapePressed, this, [this] { SetFullScreen(false); });
+  // Queued: the surface's window must not be taken apart inside its own
+  // close event.
+  connect(surface_, &MovieSurface::CloseRequested, this, [this] { SetFullScreen(false); }, Qt::QueuedConnection);
   tick_.setTimerType(Qt::PreciseTimer);
   tick_.setInterval(kTickMs);
   connect(&tick_, &QTimer::timeout, this, &MoviePlayer::OnTick);
@@ -49,7 +52,9 @@ MoviePlayer::MoviePlayer(QWidget* parent, AudioOutput output)
 
 MoviePlayer::~MoviePlayer() {
   tick_.stop();
-  SetFullScreen(false);  // the surface belongs to this widget again
+  // No reparenting here: the windows around us may be half destroyed. A
+  // full-screen surface is a window of its own that no parent deletes.
+  if (full_screen_) delete surface_;
   player_.Close();
 }
 
@@ -78,6 +83,10 @@ void MoviePlayer::SetTempo(std::int16_t percent) {
 }
 
 void MoviePlayer::setMediaFile(const QString& path) {
+  // An empty name opens nothing, so it closes nothing either: the open
+  // dialog hands one over when the user cancels it at its first use, and the
+  // video playing then must go on as it was (MediaFile still names it).
+  if (path.isEmpty()) return;
   path_ = path;
   std::string reason;
   const bool opened = player_.Open(QFile::encodeName(path).toStdString(), &reason);
@@ -88,7 +97,7 @@ void MoviePlayer::setMediaFile(const QString& path) {
     tick_.start();
   } else {
     error_ = QString::fromStdString(reason);
-    surface_->SetMessage(path.isEmpty() ? QString() : tr("This file cannot be played.\n%1").arg(error_));
+    surface_->SetMessage(tr("This file cannot be played.\n%1").arg(error_));
     tick_.stop();
   }
 }
@@ -189,6 +198,8 @@ void MoviePlayer::SetFullScreen(bool on) {
   if (on == full_screen_) return;
   full_screen_ = on;
   if (on) {
+    // The keyboard goes back where it was when the picture returns.
+    focus_before_ = QApplication::focusWidget();
     // Lift the picture out into a window of its own, covering the screen.
     layout_->removeWidget(surface_);
     surface_->setParent(nullptr, Qt::Window | Qt::FramelessWindowHint);
@@ -200,10 +211,29 @@ void MoviePlayer::SetFullScreen(bool on) {
     surface_->activateWindow();
     surface_->setFocus();
   } else {
+    // The window we sit in takes the keyboard again at once, also where no
+    // window manager hands activation back when the full-screen one goes.
+    // Asked before the full-screen window goes, so the focus never rests
+    // on a window that no longer exists.
+    QWidget* top = window();
+    if (top->isVisible()) {
+      top->raise();
+      top->activateWindow();
+    }
     surface_->hide();
     surface_->setParent(this, Qt::Widget);
     surface_->setFocusPolicy(Qt::ClickFocus);
     layout_->addWidget(surface_);
     surface_->show();
+    if (top->isVisible()) {
+      // When the full-screen window had the keyboard, Qt gives it to the
+      // window the surface now sits in without making that window the
+      // active one: widgets would then see no focus and no active window.
+      if (QGuiApplication::focusWindow() == top->windowHandle() && QApplication::activeWindow() != top)
+        QApplication::setActiveWindow(top);
+      if (focus_before_ && focus_before_->window() == top && focus_before_->isVisible())
+        focus_before_->setFocus(Qt::OtherFocusReason);
+    }
+    focus_before_.clear();
   }
 }

@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QImage>
+#include <QPointer>
 #include <QTimer>
 #include <memory>
 #include <vector>
@@ -98,4 +99,5 @@ class MoviePlayer : public MoviePlayerBase {
   double rate_ = 1.0;
   bool pre_open_ = false;
   bool full_screen_ = false;
+  QPointer<QWidget> focus_before_;  // had the keyboard when full screen began
 };

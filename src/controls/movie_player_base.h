@@ -11,7 +11,8 @@
 // Contract the callers rely on:
 // - setMediaFile() opens the file before it returns; Duration() is valid right
 //   after and is above 0 only while media is open. A file that cannot be
-//   opened leaves Duration() at 0 and no media open, without a dialog.
+//   opened leaves Duration() at 0 and no media open, without a dialog. An
+//   empty name changes nothing: the media open stays open and playing.
 // - SetPosition() moves there exactly and neither starts nor stops playback.
 // - PositionChanged is raised on the UI thread while media plays (at least
 //   every 50 ms, and once more at the end of the media).

@@ -1,5 +1,6 @@
 #include "controls/movie_player_surface.h"
 
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -91,4 +92,13 @@ void MovieSurface::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QWidget::keyPressEvent(event);
+}
+
+void MovieSurface::closeEvent(QCloseEvent* event) {
+  // While full screen the surface is a window of its own, but it is still
+  // the player's picture: a close of that window (the window manager's close
+  // box, Alt+F4, or the program closing its windows) hides it as usual, and
+  // the player then takes the picture back, as Esc does.
+  QWidget::closeEvent(event);
+  if (isWindow()) Q_EMIT CloseRequested();
 }

@@ -25,12 +25,15 @@ class MovieSurface : public QWidget {
   // The area's size in device pixels changed (a resize, full screen, a
   // screen of another pixel ratio).
   void AreaChanged(QSize device_pixels);
+  // Full screen only: the surface's own window was closed (and is hidden).
+  void CloseRequested();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   void ReportArea();

@@ -36,6 +36,7 @@ frmAbout::frmAbout(Platform& platform, const QString& appTitle, QWidget* parent)
       appTitle_(appTitle) {
   setObjectName(QStringLiteral("frmAbout"));
   setModal(true);
+  setFont(design::DesignFont());
   setFixedSize(Tw(5730), Tw(1710));
 
   auto place = [this](QWidget* w, const char* name, int left, int top, int width, int height) {
@@ -48,7 +49,6 @@ frmAbout::frmAbout(Platform& platform, const QString& appTitle, QWidget* parent)
   place(lblVersion, "lblVersion", 30, 750, 3885, 225);
   Label2 = new QLabel(QStringLiteral("Made by Halvorsk for musicians who practise with recordings."), this);
   place(Label2, "Label2", 30, 1380, 5265, 300);
-  for (QLabel* l : {lblTitle, lblVersion, Label2}) l->setFont(AboutFont());
   QPalette black = lblTitle->palette();
   black.setColor(QPalette::WindowText, Qt::black);
   for (QLabel* l : {lblTitle, lblVersion}) {
@@ -74,6 +74,10 @@ void frmAbout::Load() {
   setWindowTitle(QStringLiteral("About ") + appTitle_);
   lblVersion->setText(QStringLiteral("Version %1.%2.%3").arg(kVersionMajor).arg(kVersionMinor).arg(kVersionRevision));
   lblTitle->setText(appTitle_);
+  for (QLabel* l : {lblTitle, lblVersion, Label2}) {
+    l->setFont(AboutFont());
+    design::FitLabel(l);
+  }
 }
 
 void frmAbout::showEvent(QShowEvent* event) {

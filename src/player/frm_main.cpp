@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
+#include <QPointer>
 #include <QScreen>
 
 #include "controls/button_pictures.h"
@@ -367,6 +369,10 @@ void frmMain::Load(const QString& commandLine) {
   if (commandLine.isEmpty()) return;
   QString path = commandLine;
   path.remove(QLatin1Char('"'));
+  // A name relative to the folder the program was started from would mean
+  // something else to every later reader (an excerpt file stores it): hold
+  // it as the absolute path it means now.
+  if (!path.isEmpty()) path = QDir::current().absoluteFilePath(path);
 
   MoviePlayer->setPreOpenFlag(true);
   MoviePlayer->setMediaFile(path);
@@ -382,10 +388,13 @@ void frmMain::Unload() {
   unloaded_ = true;
   MoviePlayer->CloseMedia();
   // Every other open window goes too, last opened first.
-  const QWidgetList windows = QApplication::topLevelWidgets();
+  // Closing one window may take others with it (the full-screen picture
+  // returns into this window), so hold them weakly.
+  QList<QPointer<QWidget>> windows;
+  for (QWidget* w : QApplication::topLevelWidgets()) windows.append(w);
   for (auto it = windows.crbegin(); it != windows.crend(); ++it) {
     QWidget* w = *it;
-    if (w != this && w->isVisible()) w->close();
+    if (w && w != this && w->isVisible()) w->close();
   }
 }
 

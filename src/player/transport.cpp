@@ -15,9 +15,12 @@ void frmMain::OpenCommand() {
   dlgVideo.ShowOpen();
   MoviePlayer->setPreOpenFlag(true);
   // No cancel test: a cancelled dialog still holds its earlier name, so the
-  // same file is opened again.
-  MoviePlayer->setMediaFile(dlgVideo.FileName);
-  if (MoviePlayer->Duration() > 0) {
+  // same file is opened again. Before any file was chosen in it that name is
+  // empty; the player then keeps what it plays, and so do the time sliders
+  // and the marks.
+  const QString name = dlgVideo.FileName;
+  MoviePlayer->setMediaFile(name);
+  if (!name.isEmpty() && MoviePlayer->Duration() > 0) {
     if (edition_ == Edition::Tunevane) ClearMarksCommand();
     setUpTimeSliders();
   }

@@ -1,11 +1,15 @@
 #include "snapshots/frm_snapshot.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QPixmap>
 #include <QPointer>
+#include <QSaveFile>
+#include <filesystem>
+#include <system_error>
 
 #include "controls/design.h"
 #include "player/frm_main.h"
@@ -39,9 +43,43 @@ bool SameFile(const QString& a, const QString& b) {
   return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
 }
 
+std::filesystem::path FsPath(const QString& path) { return std::filesystem::path(path.toStdU16String()); }
+
+// Across file systems: a whole copy is written beside the target and swapped
+// in at once (QSaveFile), and only then is the source removed.
+bool CopyOver(const QString& source, const QString& target) {
+  QFile in(source);
+  if (!in.open(QIODevice::ReadOnly)) return false;
+  QSaveFile out(target);
+  if (!out.open(QIODevice::WriteOnly)) return false;
+  constexpr qint64 kChunk = 1 << 20;
+  while (!in.atEnd()) {
+    const QByteArray chunk = in.read(kChunk);
+    if (chunk.isEmpty() || out.write(chunk) != chunk.size()) {
+      out.cancelWriting();
+      return false;
+    }
+  }
+  if (!out.commit()) return false;
+  in.close();
+  QFile::remove(source);
+  return true;
+}
+
+// Moves source to target, replacing a file of that name. Afterwards the
+// target is either the whole snapshot or exactly what it was before: a
+// rename swaps it in one step, and nothing is deleted first.
+bool MoveOver(const QString& source, const QString& target) {
+  std::error_code error;
+  std::filesystem::rename(FsPath(source), FsPath(target), error);
+  if (!error) return true;
+  if (error != std::errc::cross_device_link) return false;
+  return CopyOver(source, target);
+}
+
 }  // namespace
 
-frmSnapshot::frmSnapshot(Platform& platform) : dlgSnapshot(platform.dialogs) {
+frmSnapshot::frmSnapshot(Platform& platform) : dlgSnapshot(platform.dialogs), platform_(platform) {
   snapshot_windows::SetUpFixedWindow(this, QStringLiteral("Snapshot preview"));
   pctPreview = new QLabel(this);
   pctPreview->setObjectName(QStringLiteral("pctPreview"));
@@ -74,21 +112,29 @@ void frmSnapshot::Load() {
   // Read through QImage: QPixmap's file cache could hand back the previous
   // snapshot's picture for a file overwritten within the same second.
   const QImage image(modGeneral::PreviewBitmapPath());
-  const QPixmap picture = QPixmap::fromImage(image);
-  pctPreview->setPixmap(picture);
-  const int pictureWidth = picture.isNull() ? 0 : picture.width();
-  const int pictureHeight = picture.isNull() ? 0 : picture.height();
-  pctPreview->resize(pictureWidth, pictureHeight);
-
   const int frameWidth = fraButtons->width();
   const int frameHeight = fraButtons->height();
+  // The picture shows at its own size unless the window would then not fit
+  // the screen; then it shows scaled down (the files keep their size), so
+  // the buttons below it are always on the screen.
+  const QSize room = design::AvailableClientSize(this);
+  const QSize pictureRoom(std::max(1, room.width()), std::max(1, room.height() - 2 * frameHeight));
+  QSize shown = image.isNull() ? QSize(0, 0) : image.size();
+  if (shown.width() > pictureRoom.width() || shown.height() > pictureRoom.height())
+    shown = shown.scaled(pictureRoom, Qt::KeepAspectRatio);
+  const QPixmap picture =
+      image.size() == shown ? QPixmap::fromImage(image)
+                            : QPixmap::fromImage(image.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+  pctPreview->setPixmap(picture);
+  pctPreview->resize(shown);
+
   // The design's outer height (2 x frame + picture + 200 twips) budgets the
   // 200 twips for title bar and borders; here the client area gets the rest.
   // The width is the client's, so a wide picture is never cut by the border.
-  const int width = std::max(pictureWidth, frameWidth);
-  const int height = 2 * frameHeight + pictureHeight;
-  pctPreview->move((width - pictureWidth) / 2, Tw(kPreviewTop));
-  fraButtons->move((width - frameWidth) / 2, frameHeight / 2 + pictureHeight);
+  const int width = std::max(shown.width(), frameWidth);
+  const int height = 2 * frameHeight + shown.height();
+  pctPreview->move((width - shown.width()) / 2, Tw(kPreviewTop));
+  fraButtons->move((width - frameWidth) / 2, frameHeight / 2 + shown.height());
   setFixedSize(width, height);
 }
 
@@ -112,11 +158,23 @@ void frmSnapshot::cmdSaveAs_Click() {
     saved_ = true;
     return;
   }
-  // Never replaces an existing file; a failed move leaves the snapshot where
-  // it was.
-  if (QFile::rename(path_, target)) {
+  // The dialog gives an existing name only after the user agreed to replace
+  // that file.
+  const QFileInfo existing(target);
+  const bool replacing = existing.exists() || existing.isSymLink();
+  if (MoveOver(path_, target)) {
     path_ = target;
     saved_ = true;
+    return;
+  }
+  // A failed move leaves the snapshot where it was. A new name that can't be
+  // written passes quietly; a replacement the user confirmed must not look
+  // as if it happened.
+  if (replacing) {
+    const frmMain* main = frmMain::instance();
+    platform_.messages.Show(QStringLiteral("The snapshot could not replace\n%1\nThat file was left as it was.")
+                                .arg(QDir::toNativeSeparators(target)),
+                            MsgIcon::Warning, main ? main->AppTitle() : QString());
   }
 }
 

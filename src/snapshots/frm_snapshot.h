@@ -44,6 +44,8 @@ class frmSnapshot : public QWidget {
   friend W* design::ShowSingleInstance(QPointer<W>& slot, QObject* mainWindow, Args&&... args);
   explicit frmSnapshot(Platform& platform);
 
+  Platform& platform_;
+
   // The buttons act on the snapshot whose picture the window shows, not on
   // a later one taken while it is open: Discard must never delete a file the
   // user has not seen.

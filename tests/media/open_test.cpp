@@ -48,7 +48,6 @@ struct BadFile {
   std::string (*make)();
 };
 
-std::string NoPath() { return {}; }
 std::string Missing() { return media_test::ClipDir() + "/no-such-file.mp4"; }
 std::string Empty() { return media_test::WriteFile("empty.mp4", ""); }
 std::string Text() { return media_test::WriteFile("notes.avi", std::string(4000, 'x') + "hello, not a movie\n"); }
@@ -90,7 +89,7 @@ TEST_P(OpenBadFile, LeavesNoMediaOpenAndGivesAReason) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, OpenBadFile,
-                         ::testing::Values(BadFile{"NoPath", NoPath}, BadFile{"Missing", Missing},
+                         ::testing::Values(BadFile{"Missing", Missing},
                                            BadFile{"Empty", Empty}, BadFile{"Text", Text},
                                            BadFile{"TextNamedTxt", TextNamedTxt}, BadFile{"Truncated", Truncated}),
                          [](const auto& p) { return std::string(p.param.name); });

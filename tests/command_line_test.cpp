@@ -1,0 +1,99 @@
+// A video named on the command line, on the real engine: what the user then
+// does with the open dialog and the excerpt files must keep working on it.
+
+#include <QDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "controls/movie_player.h"
+#include "media/support/media_clips.h"
+#include "player/frm_main.h"
+#include "support/fake_platform.h"
+
+namespace {
+
+struct StartedWith {
+  explicit StartedWith(const QString& commandLine, Edition edition = Edition::Tunevane) {
+    player = new MoviePlayer(nullptr, MoviePlayer::AudioOutput::Pulled);
+    window = std::make_unique<frmMain>(edition, fake.platform, player);
+    window->Load(commandLine);
+  }
+  void Pull(double seconds) {
+    std::vector<float> buffer(1024 * 2);
+    for (int done = 0; done < seconds * player->AudioSampleRate(); done += 1024)
+      player->PullAudio(buffer.data(), 1024);
+  }
+  FakePlatform fake;
+  MoviePlayer* player = nullptr;  // owned by the window
+  std::unique_ptr<frmMain> window;
+};
+
+class CancelledOpen : public ::testing::TestWithParam<Edition> {};
+
+// At its first use the open dialog holds no name; a cancel there must leave
+// the video from the command line as it was: open, playing on from where it
+// was, with its loop window and marks.
+TEST_P(CancelledOpen, AtFirstUseLeavesTheVideoFromTheCommandLinePlaying) {
+  const QString clip = QString::fromStdString(media_test::MovieClip("cancel.mp4", 10));
+  StartedWith s(clip, GetParam());
+  frmMain* w = s.window.get();
+  ASSERT_GT(s.player->Duration(), 9);
+  w->sldBegin->setValue(2);
+  w->sldEnd->setValue(8);
+  s.Pull(3.0);
+  w->AddMarkCommand();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !s.player->CurrentImage().isNull(); }, 10000));
+  const double before = s.player->Position();
+  ASSERT_GT(before, 2.5);
+
+  w->OpenCommand();  // no answer scripted: the user cancels
+  ASSERT_EQ(s.fake.dialogs.shown.size(), 1);
+  EXPECT_TRUE(s.fake.dialogs.shown[0].currentName.isEmpty());
+  EXPECT_TRUE(s.player->IsOpen());
+  EXPECT_TRUE(s.player->IsPlaying());
+  EXPECT_EQ(s.player->MediaFile(), clip);
+  EXPECT_EQ(w->sldBegin->value(), 2);
+  EXPECT_EQ(w->sldEnd->value(), 8);
+  EXPECT_EQ(w->lstMark->count(), 1);
+  s.Pull(0.5);
+  EXPECT_GT(s.player->Position(), before + 0.3) << "playback went on from where it was";
+  EXPECT_FALSE(s.player->CurrentImage().isNull()) << "the picture stays";
+}
+
+INSTANTIATE_TEST_SUITE_P(Both, CancelledOpen, ::testing::Values(Edition::Tunevane, Edition::Classic));
+
+TEST(CancelledOpen, OfAFileThatCannotBeOpenedClosesTheVideoAndSaysWhy) {
+  const QString clip = QString::fromStdString(media_test::MovieClip("cancel2.mp4", 4));
+  StartedWith s(clip);
+  s.fake.dialogs.answers.push_back(QString::fromStdString(media_test::WriteFile("not-a-video.mp4", "text")));
+  s.window->OpenCommand();
+  EXPECT_FALSE(s.player->IsOpen());
+  EXPECT_FALSE(s.player->ErrorText().isEmpty());
+}
+
+// The excerpt file stores the video's path; a path relative to wherever the
+// program was started could never be found again.
+TEST(CommandLine, RelativeNameGivesExcerptsThatLoadAgain) {
+  const std::string clip = media_test::MovieClip("relative.mp4", 4);
+  const QString folder = QString::fromStdString(std::filesystem::path(clip).parent_path().string());
+  const QString started = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(folder));
+  StartedWith s(QStringLiteral("relative.mp4"));
+  ASSERT_TRUE(QDir::setCurrent(started));
+  ASSERT_TRUE(s.player->IsOpen());
+  EXPECT_EQ(s.player->MediaFile(), folder + QStringLiteral("/relative.mp4"));
+
+  const QString excerpt = folder + QStringLiteral("/relative.tvx");
+  s.fake.dialogs.answers.push_back(excerpt);
+  s.window->SaveExcerptCommand();
+  StartedWith reader{QString()};
+  reader.fake.dialogs.answers.push_back(excerpt);
+  reader.window->LoadExcerptCommand();
+  EXPECT_TRUE(reader.fake.messages.shown.isEmpty());
+  EXPECT_TRUE(reader.player->IsOpen());
+  EXPECT_EQ(reader.player->MediaFile(), folder + QStringLiteral("/relative.mp4"));
+}
+
+}  // namespace
