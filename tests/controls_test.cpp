@@ -1,4 +1,5 @@
 // Event rules of the slider stand-ins that the window's logic rests on.
+#include <QDir>
 #include <QSignalSpy>
 #include <QStyleOptionSlider>
 #include <QTest>
@@ -7,6 +8,8 @@
 #include "controls/time_slider.h"
 #include "controls/value_slider.h"
 #include "platform/common_dialog.h"
+#include "platform/folder_picker.h"
+#include "support/dialog_meeter.h"
 
 TEST(ValueSlider, RaisesDuringAChangingWriteOnly) {
   ValueSlider s(-12, 12, 0);
@@ -106,8 +109,8 @@ namespace {
 struct OneAnswer : DialogPresenter {
   std::optional<QString> answer;
   QString seenName;
-  std::optional<QString> Ask(DialogMode, const QString&, const QString& current, const QString&,
-                             const QString&) override {
+  std::optional<QString> Ask(DialogMode, const QString&, const QString& current, const QString&, const QString&,
+                             QWidget*) override {
     seenName = current;
     return answer;
   }
@@ -126,4 +129,84 @@ TEST(CommonDialog, KeepsItsNameBetweenShowsAndOnCancel) {
   d.ShowOpen();
   EXPECT_EQ(presenter.seenName, QStringLiteral("/v/a.mp4"));
   EXPECT_EQ(d.FileName, QStringLiteral("/v/a.mp4")) << "a cancel keeps the earlier name";
+}
+
+// --- the desktop's file and folder dialogs ----------------------------------
+
+namespace {
+
+// A window that carries its own file dialog, as the snapshot preview does.
+struct WindowWithDialog : QWidget {
+  explicit WindowWithDialog(DialogPresenter& presenter) : dialog(presenter) {}
+  CommonDialog dialog;
+};
+
+void ShowActive(QWidget* w) {
+  w->show();
+  w->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+}
+
+}  // namespace
+
+// With an owner the dialog blocks that window only and hands it the
+// keyboard back; without one it blocks the whole program.
+TEST(DesktopDialogs, ModalToTheirOwnerAlone) {
+  QtDialogPresenter presenter;
+  QWidget owner, other;
+  ShowActive(&other);
+  ShowActive(&owner);
+  const QString chosen = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("chosen.txt"));
+  {
+    DialogMeeter meeter([&](QFileDialog* d) {
+      EXPECT_EQ(d->windowModality(), Qt::WindowModal);
+      EXPECT_EQ(d->parentWidget(), &owner);
+      other.activateWindow();
+      EXPECT_TRUE(QTest::qWaitForWindowActive(&other)) << "another window of the program stays usable";
+      d->selectFile(chosen);
+      static_cast<QDialog*>(d)->accept();  // QFileDialog checks the name, as for a click on Save
+    });
+    EXPECT_EQ(presenter.Ask(DialogMode::Save, QStringLiteral("Text (*.txt)"), QString(), QStringLiteral("Save"),
+                            QString(), &owner),
+              chosen);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &owner; }))
+        << "the owner has the keyboard again";
+  }
+  {
+    DialogMeeter meeter([&](QFileDialog* d) {
+      EXPECT_EQ(d->windowModality(), Qt::WindowModal);
+      EXPECT_EQ(d->parentWidget(), &owner);
+    });
+    QtFolderPicker folders;
+    EXPECT_EQ(folders.ChooseFolder(QDir::tempPath(), QStringLiteral("Folder"), &owner), QString()) << "cancelled";
+    EXPECT_EQ(meeter.met, 1);
+  }
+  ShowActive(&other);
+  DialogMeeter meeter([&](QFileDialog* d) {
+    EXPECT_EQ(d->windowModality(), Qt::ApplicationModal);
+    EXPECT_EQ(d->parentWidget(), &other) << "opened over the active window";
+  });
+  EXPECT_EQ(presenter.Ask(DialogMode::Open, QString(), QString(), QStringLiteral("Open"), QString(), nullptr),
+            std::nullopt);
+  EXPECT_EQ(meeter.met, 1);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &other; }));
+}
+
+// The windows around a window-modal dialog stay open to the user, so its own
+// window may be closed and destroyed meanwhile: the dialog goes with it and
+// answers nothing, and the dialog object of that window is left untouched.
+TEST(DesktopDialogs, OwnerDestroyedWhileOpen) {
+  QtDialogPresenter presenter;
+  QtFolderPicker folders;
+  for (const bool folder : {false, true}) {
+    auto* owner = new WindowWithDialog(presenter);
+    ShowActive(owner);
+    owner->dialog.FileName = QStringLiteral("/before");
+    DialogMeeter meeter([&](QFileDialog*) { delete owner; });
+    if (folder)
+      EXPECT_EQ(folders.ChooseFolder(QDir::tempPath(), QString(), owner), QString());
+    else
+      EXPECT_FALSE(owner->dialog.ShowSave(owner));
+    EXPECT_EQ(meeter.met, 1);
+  }
 }

@@ -1,9 +1,17 @@
 // The hotkeys reach their commands through real key presses on the window.
+#include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QSpinBox>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
+#include "calculators/frm_key_calc.h"
 #include "controls/hotkey.h"
+#include "snapshots/frm_options.h"
 #include "support/window_fixture.h"
 
 namespace {
@@ -90,5 +98,143 @@ TEST(Hotkeys, TextFieldsKeepTheirEditingKeys) {
   QTest::keyClick(field.windowHandle(), Qt::Key_L, Qt::AltModifier);
   EXPECT_TRUE(w->looping);
 }
+
+}  // namespace
+
+namespace {
+
+// --- which keys a focused control keeps -------------------------------------
+
+// A shown main window, and one more window whose control the user clicked
+// into, so that control has the keyboard.
+struct FocusedControl : WindowHarness {
+  FocusedControl() {
+    player->duration = 100;
+    window->show();
+    // Away from rest, so that every reset shows.
+    window->sldTempo->setValue(30);
+    window->sldPitchSemi->setValue(-2);
+    window->sldSpeed->setValue(120);
+  }
+  ~FocusedControl() {
+    for (QWidget* t : QApplication::topLevelWidgets())
+      if (t != window.get() && t->isVisible()) t->close();
+  }
+  // The state any hotkey in the cases below would change.
+  QString MainState() const {
+    const frmMain* w = window.get();
+    return QStringLiteral("%1 %2 %3 %4 loop %5..%6 looping %7 marks %8")
+        .arg(w->sldTempo->value())
+        .arg(w->sldPitchSemi->value())
+        .arg(w->sldPitchGrad->value())
+        .arg(w->sldSpeed->value())
+        .arg(w->sldBegin->value())
+        .arg(w->sldEnd->value())
+        .arg(w->looping)
+        .arg(w->lstMark->count());
+  }
+  std::unique_ptr<QWidget> bare;  // a control of a kind the program has no window for
+};
+
+// Clicks into a control the way the user does, through its window.
+QWidget* ClickInto(QWidget* control, QPoint at) {
+  QWidget* window = control->window();
+  window->activateWindow();
+  EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+  QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, control->mapTo(window, at));
+  EXPECT_EQ(QApplication::focusWidget(), control);
+  return window;
+}
+
+QWidget* KeyBox(FocusedControl& f) {
+  f.window->KeyCalcCommand();
+  QComboBox* box = frmKeyCalc::Instance()->cboInitKey;
+  return ClickInto(box, QPoint(box->width() / 4, box->height() / 2));  // the text, not the arrow
+}
+
+QWidget* KeyList(FocusedControl& f) {
+  QWidget* calc = KeyBox(f);
+  QTest::keyClick(calc->windowHandle(), Qt::Key_F4);
+  EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }));
+  return calc;
+}
+
+QWidget* FormatOption(FocusedControl& f) {
+  f.window->SnapshotFolderCommand();
+  QRadioButton* png = frmOptions::instance()->optImageFormat[2];
+  return ClickInto(png, png->rect().center());
+}
+
+template <class W>
+QWidget* Bare(FocusedControl& f) {
+  f.bare = std::make_unique<W>();
+  f.bare->show();
+  return ClickInto(f.bare.get(), f.bare->rect().center());
+}
+
+struct KeptCase {
+  const char* name;
+  QWidget* (*focus)(FocusedControl&);  // gives the control the keyboard; returns its window
+  QKeyCombination key;
+  bool kept;  // the control keeps the key; otherwise its hotkey runs
+};
+
+void PrintTo(const KeptCase& c, std::ostream* os) { *os << c.name; }
+
+class FocusedControlKeys : public ::testing::TestWithParam<KeptCase> {};
+
+TEST_P(FocusedControlKeys, KeepOnlyTheKeysTheyEditWith) {
+  const KeptCase& c = GetParam();
+  FocusedControl f;
+  QWidget* window = c.focus(f);
+  ASSERT_NE(window, f.window.get());
+  const QString before = f.MainState();
+  QTest::keyClick(window->windowHandle(), c.key.key(), c.key.keyboardModifiers());
+  if (c.kept)
+    EXPECT_EQ(f.MainState(), before) << "the main window's hotkey ran";
+  else
+    EXPECT_NE(f.MainState(), before) << "the hotkey did not run";
+}
+
+constexpr Qt::KeyboardModifier kNone = Qt::NoModifier;
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, FocusedControlKeys,
+    ::testing::Values(
+        // The transpose calculator's editable key boxes: caret, selection,
+        // word moves, and walking the twelve keys.
+        KeptCase{"key_box_Down", KeyBox, kNone | Qt::Key_Down, true},
+        KeptCase{"key_box_Up", KeyBox, kNone | Qt::Key_Up, true},
+        KeptCase{"key_box_Left", KeyBox, kNone | Qt::Key_Left, true},
+        KeptCase{"key_box_Right", KeyBox, kNone | Qt::Key_Right, true},
+        KeptCase{"key_box_Home", KeyBox, kNone | Qt::Key_Home, true},
+        KeptCase{"key_box_End", KeyBox, kNone | Qt::Key_End, true},
+        KeptCase{"key_box_Shift_Left", KeyBox, Qt::SHIFT | Qt::Key_Left, true},
+        KeptCase{"key_box_Ctrl_Right", KeyBox, Qt::CTRL | Qt::Key_Right, true},
+        KeptCase{"key_box_Ctrl_Home", KeyBox, Qt::CTRL | Qt::Key_Home, true},
+        KeptCase{"key_box_PageUp", KeyBox, kNone | Qt::Key_PageUp, true},
+        KeptCase{"key_box_Ctrl_PageUp_is_a_hotkey", KeyBox, Qt::CTRL | Qt::Key_PageUp, false},
+        KeptCase{"key_box_AltL_is_a_hotkey", KeyBox, Qt::ALT | Qt::Key_L, false},
+        KeptCase{"key_box_F5_is_a_hotkey", KeyBox, kNone | Qt::Key_F5, false},
+        // Its open list keeps every key.
+        KeptCase{"key_list_Down", KeyList, kNone | Qt::Key_Down, true},
+        KeptCase{"key_list_PageDown", KeyList, kNone | Qt::Key_PageDown, true},
+        KeptCase{"key_list_End", KeyList, kNone | Qt::Key_End, true},
+        KeptCase{"key_list_AltL", KeyList, Qt::ALT | Qt::Key_L, true},
+        // The snapshot formats: the arrows move between the options.
+        KeptCase{"format_Right", FormatOption, kNone | Qt::Key_Right, true},
+        KeptCase{"format_Left", FormatOption, kNone | Qt::Key_Left, true},
+        KeptCase{"format_Up", FormatOption, kNone | Qt::Key_Up, true},
+        KeptCase{"format_Down", FormatOption, kNone | Qt::Key_Down, true},
+        KeptCase{"format_Shift_Up_is_a_hotkey", FormatOption, Qt::SHIFT | Qt::Key_Up, false},
+        KeptCase{"format_PageUp_is_a_hotkey", FormatOption, kNone | Qt::Key_PageUp, false},
+        // Kinds the table knows although no window has them yet.
+        KeptCase{"line_edit_Shift_Home", Bare<QLineEdit>, Qt::SHIFT | Qt::Key_Home, true},
+        KeptCase{"line_edit_Ctrl_Left", Bare<QLineEdit>, Qt::CTRL | Qt::Key_Left, true},
+        KeptCase{"line_edit_PageDown_is_a_hotkey", Bare<QLineEdit>, kNone | Qt::Key_PageDown, false},
+        KeptCase{"spin_box_Up", Bare<QSpinBox>, kNone | Qt::Key_Up, true},
+        KeptCase{"spin_box_PageDown", Bare<QSpinBox>, kNone | Qt::Key_PageDown, true},
+        KeptCase{"spin_box_Ctrl_PageDown_is_a_hotkey", Bare<QSpinBox>, Qt::CTRL | Qt::Key_PageDown, false},
+        KeptCase{"spin_box_AltL_is_a_hotkey", Bare<QSpinBox>, Qt::ALT | Qt::Key_L, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

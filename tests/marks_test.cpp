@@ -1,5 +1,6 @@
 // Marks: adding from the time label, the mark keys with their wrap rules,
 // delete and clear.
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "support/window_fixture.h"
@@ -129,6 +130,36 @@ TEST(Marks, DeleteNeedsASelectionAndKeepsTheListShown) {
   EXPECT_EQ(w->lstMark->count(), 0);
   EXPECT_TRUE(w->lstMark->isVisible()) << "deleting the only mark leaves the list shown";
   EXPECT_TRUE(w->button(QStringLiteral("cmdDeleteMark"))->isVisible());
+}
+
+// With the mouse, as the user does it: a click picks a mark, Delete removes
+// it, and nothing is picked afterwards, whichever mark was deleted.
+TEST(Marks, DeleteLeavesNothingSelected) {
+  for (const int picked : {0, 1, 2}) {
+    MarkedWindow h;
+    auto* w = h.window.get();
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    h.addAt("0:00:10:00");
+    h.addAt("0:00:20:00");
+    h.addAt("0:00:30:00");
+    auto click = [w](QWidget* widget, QPoint at) {
+      QTest::mouseClick(w->windowHandle(), Qt::LeftButton, {}, widget->mapTo(w, at));
+    };
+    QWidget* list = w->lstMark->viewport();
+    click(list, w->lstMark->visualItemRect(w->lstMark->item(picked)).center());
+    ASSERT_EQ(w->lstMark->selectedItems().size(), 1);
+    QWidget* deleteButton = w->button(QStringLiteral("cmdDeleteMark"));
+    click(deleteButton, deleteButton->rect().center());
+    ASSERT_EQ(w->lstMark->count(), 2) << picked;
+    EXPECT_TRUE(h.fake.messages.shown.isEmpty());
+    EXPECT_TRUE(w->lstMark->selectedItems().isEmpty()) << picked;
+    // A second Delete has no mark to remove.
+    click(deleteButton, deleteButton->rect().center());
+    EXPECT_EQ(w->lstMark->count(), 2) << picked;
+    ASSERT_EQ(h.fake.messages.shown.size(), 1) << picked;
+    EXPECT_EQ(h.fake.messages.shown[0].text, QStringLiteral("No item selected."));
+  }
 }
 
 TEST(Marks, ClearHidesAndKeepsTheIndex) {

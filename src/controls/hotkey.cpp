@@ -2,15 +2,80 @@
 
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QHash>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
-#include <QPointer>
+#include <QRadioButton>
 #include <QTextEdit>
+#include <algorithm>
+#include <vector>
 
 namespace {
+
+// The keys a focused control keeps for itself, by the kind of control. Only
+// the keys that a hotkey also holds matter here: arrows, Home, End, Page Up
+// and Page Down, bare or with Shift or Ctrl. A key held with Alt always goes
+// to the hotkeys: no control edits with Alt, and Alt+letter is how the
+// program is played.
+struct KeptKeys {
+  bool (*is)(const QWidget* focus);
+  std::vector<int> keys;
+  Qt::KeyboardModifiers modifiers;  // any combination of these, or none, may be held
+};
+
+bool IsTextLine(const QWidget* w) {
+  // An editable combo box hands its line edit's focus to itself, so the
+  // focus widget is the box.
+  const auto* box = qobject_cast<const QComboBox*>(w);
+  return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w) || (box && box->isEditable());
+}
+bool IsSteppedList(const QWidget* w) {
+  return qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractSpinBox*>(w);
+}
+bool IsTextArea(const QWidget* w) {
+  return qobject_cast<const QTextEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w);
+}
+bool IsOptionButton(const QWidget* w) { return qobject_cast<const QRadioButton*>(w); }
+
+const KeptKeys kKeptKeys[] = {
+    // The caret, word moves (Ctrl) and selections (Shift). Up and Down too:
+    // a stray arrow while typing must not retune the piece.
+    {IsTextLine, {Qt::Key_Left, Qt::Key_Right, Qt::Key_Home, Qt::Key_End, Qt::Key_Up, Qt::Key_Down},
+     Qt::ShiftModifier | Qt::ControlModifier},
+    // Walking a combo box's entries or stepping a spin box.
+    {IsSteppedList, {Qt::Key_Up, Qt::Key_Down, Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Home, Qt::Key_End}, {}},
+    {IsTextArea,
+     {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down, Qt::Key_Home, Qt::Key_End, Qt::Key_PageUp,
+      Qt::Key_PageDown},
+     Qt::ShiftModifier | Qt::ControlModifier},
+    // The arrows move between the options of a group.
+    {IsOptionButton, {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down}, {}},
+};
+
+bool KeptByControl(const QWidget* focus, Qt::KeyboardModifiers mods, int key) {
+  for (const KeptKeys& row : kKeptKeys) {
+    if ((mods & ~row.modifiers) || !row.is(focus)) continue;
+    if (std::find(row.keys.begin(), row.keys.end(), key) != row.keys.end()) return true;
+  }
+  return false;
+}
+
+// Whether a modal window keeps this window from taking input: an
+// application-modal one always does; a window-modal one blocks the window
+// it was opened for and that window's owners, and no other.
+bool BlockedByModal(const QWidget* window) {
+  for (const QWidget* w : QApplication::topLevelWidgets()) {
+    if (!w->isVisible()) continue;
+    if (w->windowModality() == Qt::ApplicationModal) return true;
+    if (w->windowModality() != Qt::WindowModal) continue;
+    for (const QWidget* owner = w->parentWidget(); owner; owner = owner->parentWidget())
+      if (owner->window() == window) return true;
+  }
+  return false;
+}
 
 // Sees every key of the application first. A combination that a hotkey
 // holds is claimed at ShortcutOverride (so no shortcut, menu access key
@@ -50,33 +115,34 @@ class HotkeyDispatcher : public QObject {
 
  private:
   Hotkey* Find(const QKeyEvent& key) const {
-    // Dialogs and open menus keep their keys: a file name being typed or a
-    // menu being walked with the arrows is not a command.
-    if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) return nullptr;
-    Qt::KeyboardModifiers mods = key.modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::ShiftModifier);
     if (key.modifiers() & Qt::MetaModifier) return nullptr;
+    const Qt::KeyboardModifiers mods = key.modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::ShiftModifier);
     int code = key.key();
     if (code == Qt::Key_Enter) code = Qt::Key_Return;  // Enter on the keypad is the same key
     Hotkey* hotkey = keys_.value(QKeyCombination(mods, Qt::Key(code)).toCombined(), nullptr);
-    if (!hotkey || TextFieldWants(mods, code)) return nullptr;
+    if (!hotkey || !Free(*hotkey) || FocusKeeps(mods, code)) return nullptr;
     return hotkey;
   }
 
-  // A text field in focus keeps the keys that edit text.
-  static bool TextFieldWants(Qt::KeyboardModifiers mods, int code) {
+  // An open menu or list walks with the keys, a modal dialog in front types
+  // with them (and its buttons' access letters are Alt keys), and a command
+  // must not run in a window that waits for its own dialog. A dialog modal
+  // to another window leaves this one free.
+  static bool Free(const Hotkey& hotkey) {
+    if (QApplication::activePopupWidget()) return false;
+    const QWidget* active = QApplication::activeWindow();
+    if (active && active->windowModality() != Qt::NonModal) return false;
+    const auto* owner = qobject_cast<const QWidget*>(hotkey.parent());
+    return !BlockedByModal(owner ? owner->window() : nullptr);
+  }
+
+  static bool FocusKeeps(Qt::KeyboardModifiers mods, int code) {
     const QWidget* focus = QApplication::focusWidget();
     if (!focus) return false;
-    if (qobject_cast<const QMenuBar*>(focus)) return true;  // walking the menu bar after Alt
-    const bool text = qobject_cast<const QLineEdit*>(focus) || qobject_cast<const QAbstractSpinBox*>(focus) ||
-                      qobject_cast<const QTextEdit*>(focus) || qobject_cast<const QPlainTextEdit*>(focus);
-    if (!text || (mods & Qt::AltModifier)) return false;
-    switch (code) {
-      case Qt::Key_Left: case Qt::Key_Right: case Qt::Key_Home: case Qt::Key_End:
-      case Qt::Key_Backspace: case Qt::Key_Space: case Qt::Key_Up: case Qt::Key_Down:
-        return true;
-      default:
-        return false;
-    }
+    // Walking the menu titles after Alt. A bar that only kept the focus
+    // after its menus closed keeps no keys.
+    if (const auto* bar = qobject_cast<const QMenuBar*>(focus)) return bar->activeAction() != nullptr;
+    return KeptByControl(focus, mods, code);
   }
 
   // One owner a combination; while a second main window lives (tests), the

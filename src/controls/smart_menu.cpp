@@ -1,16 +1,82 @@
 #include "controls/smart_menu.h"
 
 #include <QAction>
+#include <QActionEvent>
 #include <QApplication>
 #include <QEvent>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QMenu>
+#include <QPointer>
 #include <QShortcut>
 #include <algorithm>
 
 #include "controls/hotkey.h"
 
-SmartMenu::SmartMenu(QWidget* parent) : QMenuBar(parent) { setNativeMenuBar(false); }
+namespace {
+
+class MenuKeyboardReturn : public QObject {
+ public:
+  explicit MenuKeyboardReturn(QMenuBar* bar) : QObject(bar), bar_(bar) {
+    bar->installEventFilter(this);
+    const QList<QAction*> titles = bar->actions();
+    for (QAction* title : titles) watch(title->menu());
+    // The bar takes the focus for keyboard walks; remember whose it was.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+      if (now == bar_ && old && old != bar_ && old->window() == bar_->window()) before_ = old;
+    });
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == bar_) {
+      if (event->type() == QEvent::ActionAdded) watch(static_cast<QActionEvent*>(event)->action()->menu());
+      // A key for a bar that holds the focus with nothing lit and no menu
+      // open: the menus have closed, so the key is the window's.
+      if (event->type() == QEvent::ShortcutOverride && bar_->hasFocus() && !bar_->activeAction() &&
+          !QApplication::activePopupWidget())
+        giveBack();
+      return false;
+    }
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
+        static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier) {
+      // Closing the menu tells the bar to light no title.
+      static_cast<QWidget*>(watched)->close();
+      giveBack();
+      return true;
+    }
+    return false;
+  }
+
+ private:
+  void watch(QMenu* menu) {
+    if (menu) menu->installEventFilter(this);
+  }
+
+  void giveBack() {
+    if (!bar_->hasFocus()) return;
+    QWidget* back = before_;
+    before_ = nullptr;
+    // Losing the focus ends the bar's keyboard walk.
+    if (back && back->isVisible() && back->isEnabled() && back->window() == bar_->window() &&
+        back->focusPolicy() != Qt::NoFocus)
+      back->setFocus(Qt::MenuBarFocusReason);
+    else
+      bar_->clearFocus();
+  }
+
+  QMenuBar* bar_;
+  QPointer<QWidget> before_;
+};
+
+}  // namespace
+
+void HandKeyboardBackAfterMenus(QMenuBar* bar) { new MenuKeyboardReturn(bar); }
+
+SmartMenu::SmartMenu(QWidget* parent) : QMenuBar(parent) {
+  setNativeMenuBar(false);
+  HandKeyboardBackAfterMenus(this);
+}
 
 QKeySequence SmartMenu::Sequence(int shiftMask, int keyCode) {
   // Esc is the one key of the menu that no hotkey uses.

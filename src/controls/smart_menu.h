@@ -10,6 +10,15 @@
 class QAction;
 class QMenu;
 
+// Gives the keyboard back to the window when the bar's menus close. Esc
+// closes the whole menu, also one opened with the mouse, rather than
+// leaving its title lit for the arrows to walk; and a bar left holding the
+// focus after its menus closed returns it to the control that had it, or
+// to the window. Otherwise the arrows, Home, End and every other key would
+// stay with a menu bar that shows nothing, and the hotkeys would seem dead.
+// Walking the titles after a bare Alt stays as it is.
+void HandKeyboardBackAfterMenus(QMenuBar* bar);
+
 // A menu bar whose entries are added one by one with a parent key, a key, a
 // type, a caption, a picture and a shortcut; every entry gets an id, and a
 // chosen entry is reported by id only (ItemClicked), so the owner looks its

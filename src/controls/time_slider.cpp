@@ -1,6 +1,7 @@
 #include "controls/time_slider.h"
 
 #include <QProxyStyle>
+#include <QWheelEvent>
 
 namespace {
 
@@ -42,5 +43,7 @@ QString TimeSlider::TimeText(int seconds) {
                      .arg(s % 60, 2, 10, QLatin1Char('0'));
   return sign.isNull() ? text : sign + text;
 }
+
+void TimeSlider::wheelEvent(QWheelEvent* event) { event->ignore(); }
 
 void TimeSlider::updateTip() { setToolTip(TimeText(value())); }

@@ -6,6 +6,8 @@
 // from the user taking and releasing the thumb, never from a program write:
 // the position handler writes the value on every report and must not pause
 // playback by doing so. A click on the rail jumps there and starts a drag.
+// Otherwise the value moves only by program writes: no keys, no wheel,
+// since a thumb moved without a drag would show a position nothing seeks to.
 class TimeSlider : public QSlider {
   Q_OBJECT
  public:
@@ -21,6 +23,9 @@ class TimeSlider : public QSlider {
  Q_SIGNALS:
   void DragStarted(int value);
   void DragEnded(int value);
+
+ protected:
+  void wheelEvent(QWheelEvent* event) override;
 
  private:
   void updateTip();

@@ -1,5 +1,7 @@
 #include "controls/value_slider.h"
 
+#include <QKeyEvent>
+
 ValueSlider::ValueSlider(int min, int max, int value, QWidget* parent) : QSlider(Qt::Vertical, parent) {
   setRange(min, max);
   QSlider::setValue(value);
@@ -8,4 +10,8 @@ ValueSlider::ValueSlider(int min, int max, int value, QWidget* parent) : QSlider
   // QSlider emits valueChanged synchronously and only on a real change,
   // which is exactly the event rule the handlers are written against.
   connect(this, &QSlider::valueChanged, this, [this](int) { Q_EMIT ValueChanged(); });
+  // A click leaves the keyboard where it was, with the window's hotkeys.
+  setFocusPolicy(Qt::NoFocus);
 }
+
+void ValueSlider::keyPressEvent(QKeyEvent* event) { event->ignore(); }

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -25,20 +26,44 @@ QString CommonDialog::ToQtFilter(const QString& filter) {
   return entries.join(QStringLiteral(";;"));
 }
 
-bool CommonDialog::show(DialogMode mode) {
-  const std::optional<QString> chosen = presenter_.Ask(mode, ToQtFilter(Filter), FileName, DialogTitle, InitDir);
+bool CommonDialog::show(DialogMode mode, QWidget* owner) {
+  const QPointer<QWidget> ownerAlive(owner);
+  const std::optional<QString> chosen = presenter_.Ask(mode, ToQtFilter(Filter), FileName, DialogTitle, InitDir, owner);
+  // This dialog may have gone with its window.
+  if (owner && !ownerAlive) return false;
   if (!chosen || chosen->isEmpty()) return false;
   FileName = *chosen;
   return true;
 }
 
+std::optional<QString> RunFileDialog(QWidget* owner, const QString& title, const QString& directory,
+                                     const QString& qtFilter, const std::function<void(QFileDialog&)>& setUp) {
+  const QPointer<QWidget> over(owner ? owner : QApplication::activeWindow());
+  QPointer<QFileDialog> dialog = new QFileDialog(over, title, directory, qtFilter);
+  setUp(*dialog);
+  dialog->setWindowModality(owner ? Qt::WindowModal : Qt::ApplicationModal);
+  const int result = dialog->exec();
+  if (!dialog || (owner && !over)) return std::nullopt;  // closed with its owner
+  std::optional<QString> chosen;
+  if (result == QDialog::Accepted) {
+    const QStringList files = dialog->selectedFiles();
+    if (!files.isEmpty() && !files.first().isEmpty()) chosen = files.first();
+  }
+  delete dialog;
+  if (over && over->isVisible()) over->activateWindow();
+  return chosen;
+}
+
 std::optional<QString> QtDialogPresenter::Ask(DialogMode mode, const QString& qtFilter, const QString& currentName,
-                                              const QString& title, const QString& initDir) {
+                                              const QString& title, const QString& initDir, QWidget* owner) {
   QString start = initDir;
   if (start.isEmpty() && !currentName.isEmpty()) start = QFileInfo(currentName).absolutePath();
-  QWidget* parent = QApplication::activeWindow();
-  const QString name = mode == DialogMode::Open ? QFileDialog::getOpenFileName(parent, title, start, qtFilter)
-                                                : QFileDialog::getSaveFileName(parent, title, start, qtFilter);
-  if (name.isEmpty()) return std::nullopt;
-  return name;
+  return RunFileDialog(owner, title, start, qtFilter, [mode](QFileDialog& d) {
+    if (mode == DialogMode::Save) {
+      d.setAcceptMode(QFileDialog::AcceptSave);
+      d.setFileMode(QFileDialog::AnyFile);
+    } else {
+      d.setFileMode(QFileDialog::ExistingFile);
+    }
+  });
 }

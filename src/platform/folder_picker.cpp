@@ -4,6 +4,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
+#include "platform/common_dialog.h"
+
 QString QtFolderPicker::ChooseFolder(const QString& startFolder, const QString& title, QWidget* owner) {
   // The snapshot folder is never created by the program, so the start folder
   // may not exist yet: open at its nearest existing ancestor rather than at
@@ -14,6 +16,9 @@ QString QtFolderPicker::ChooseFolder(const QString& startFolder, const QString& 
     if (parent == start) break;
     start = parent;
   }
-  const QString chosen = QFileDialog::getExistingDirectory(owner, title, start, QFileDialog::ShowDirsOnly);
-  return chosen.isEmpty() ? QString() : QDir::toNativeSeparators(chosen);
+  const std::optional<QString> chosen = RunFileDialog(owner, title, start, QString(), [](QFileDialog& d) {
+    d.setFileMode(QFileDialog::Directory);
+    d.setOption(QFileDialog::ShowDirsOnly);
+  });
+  return chosen ? QDir::toNativeSeparators(*chosen) : QString();
 }

@@ -46,6 +46,10 @@ void frmMain::cmdDeleteMark_Click() {
     return;
   }
   delete lstMark->takeItem(lstMark->row(selected.first()));
+  // The list moves its selection to the next mark by itself; a second
+  // Delete would then remove a mark the user never picked.
+  lstMark->setCurrentItem(nullptr);
+  lstMark->clearSelection();
 }
 
 void frmMain::seekToMark(int index) {

@@ -97,4 +97,5 @@ void frmMain::BuildClassicMenu() {
   // The only menu shortcut of this edition: F1 has no hotkey to compete with.
   findChild<QAction*>(QStringLiteral("mnuContents"))->setShortcut(QKeySequence(Qt::Key_F1));
   connect(findChild<QAction*>(QStringLiteral("mnuExit")), &QAction::triggered, this, [this] { close(); });
+  HandKeyboardBackAfterMenus(bar);
 }

@@ -151,7 +151,7 @@ void frmSnapshot::cmdSaveAs_Click() {
   dlgSnapshot.Filter = SaveAsFilter(modGeneral::snapshotFormat);
   // A cancel moves nothing: the name still held from an earlier choice is
   // not a new request.
-  if (!dlgSnapshot.ShowSave()) return;
+  if (!dlgSnapshot.ShowSave(this)) return;
   const QString target = dlgSnapshot.FileName;
   if (SameFile(path_, target)) {
     // Chosen under its own name: it stays, and Discard must not delete it.

@@ -9,7 +9,7 @@
 #include "platform/platform.h"
 
 // Scripted file dialogs: each Ask takes the next answer (a path, or nothing
-// for a cancel) and records what it was shown.
+// for a cancel) and records what it was shown and for which window.
 class ScriptedDialogs : public DialogPresenter {
  public:
   struct Shown {
@@ -18,13 +18,14 @@ class ScriptedDialogs : public DialogPresenter {
     QString currentName;
     QString title;
     QString initDir;
+    QWidget* owner;
   };
   std::deque<std::optional<QString>> answers;
   QList<Shown> shown;
 
   std::optional<QString> Ask(DialogMode mode, const QString& qtFilter, const QString& currentName,
-                             const QString& title, const QString& initDir) override {
-    shown.append({mode, qtFilter, currentName, title, initDir});
+                             const QString& title, const QString& initDir, QWidget* owner) override {
+    shown.append({mode, qtFilter, currentName, title, initDir, owner});
     if (answers.empty()) return std::nullopt;
     const bool cancelled = !answers.front().has_value();
     const QString name = cancelled ? QString() : *answers.front();

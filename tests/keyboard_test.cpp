@@ -1,0 +1,367 @@
+// The keyboard and the mouse on the real, shown windows: the setting and
+// time sliders under the mouse, menus opened and closed by click and by key,
+// and file dialogs that block only the window they belong to.
+#include <QApplication>
+#include <QFileDialog>
+#include <QMenu>
+#include <QPointer>
+#include <QTest>
+#include <QWheelEvent>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "calculators/frm_key_calc.h"
+#include "snapshots/frm_options.h"
+#include "snapshots/frm_snapshot.h"
+#include "snapshots/mod_general.h"
+#include "support/dialog_meeter.h"
+#include "support/window_fixture.h"
+
+namespace {
+
+// A key press into this window, while it is active. While a menu is open,
+// the desktop sends keys to the window the menu belongs to, and Qt hands
+// them to the menu (the offscreen platform would instead make each menu
+// the focus window, and leave none once it closed).
+void PressIn(QWidget* window, Qt::Key key, Qt::KeyboardModifiers mods = {}) {
+  QTest::keyClick(window->windowHandle(), key, mods);
+}
+
+// A click as the user makes it: into the window at that place, so an open
+// menu sees it first.
+void ClickAt(QWidget* widget, QPoint at) {
+  QWidget* window = widget->window();
+  QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, widget->mapTo(window, at));
+}
+void Click(QWidget* widget) { ClickAt(widget, widget->rect().center()); }
+
+void ShowActive(QWidget* w) {
+  w->show();
+  w->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+}
+
+// A shown, active main window after its load step, with a video of 100 s
+// reported so that marks can be added.
+struct ShownMain : WindowHarness {
+  explicit ShownMain(Edition e) : WindowHarness(e) {
+    player->duration = 100;
+    window->Load(QString());
+    ShowActive(window.get());
+  }
+  ~ShownMain() {
+    for (QWidget* t : QApplication::topLevelWidgets())
+      if (t != window.get() && t->isVisible()) t->close();
+  }
+};
+
+// --- sliders under the mouse ----------------------------------------------
+
+// After a click on a setting slider, keys that no hotkey holds move nothing.
+TEST(SettingSliders, KeysAfterAClickMoveNothing) {
+  ShownMain h(Edition::Tunevane);
+  frmMain* w = h.window.get();
+  for (ValueSlider* s : {w->sldTempo, w->sldPitchSemi, w->sldPitchGrad}) {
+    Click(s);
+    const QList<int> before{w->sldTempo->value(), w->sldPitchSemi->value(), w->sldPitchGrad->value(),
+                            w->sldSpeed->value()};
+    for (const QKeyCombination k : {Qt::SHIFT | Qt::Key_End, Qt::SHIFT | Qt::Key_Home, Qt::SHIFT | Qt::Key_PageUp,
+                                    Qt::SHIFT | Qt::Key_PageDown, Qt::CTRL | Qt::SHIFT | Qt::Key_Up})
+      PressIn(w, k.key(), k.keyboardModifiers());
+    const QList<int> after{w->sldTempo->value(), w->sldPitchSemi->value(), w->sldPitchGrad->value(),
+                           w->sldSpeed->value()};
+    EXPECT_EQ(after, before) << s->objectName().toStdString();
+    // The hotkeys still own theirs.
+    PressIn(w, Qt::Key_Up);
+    EXPECT_EQ(w->sldPitchSemi->value(), before[1] + 1) << s->objectName().toStdString();
+  }
+}
+
+// The wheel over a time slider would move the thumb without a seek, and the
+// position shown (and saved in an excerpt) would be one nothing plays.
+TEST(TimeSliders, WheelMovesNoThumb) {
+  ShownMain h(Edition::Tunevane);
+  frmMain* w = h.window.get();
+  h.player->durations[QStringLiteral("/v/etude.mp4")] = 20;
+  h.fake.dialogs.answers.push_back(QStringLiteral("/v/etude.mp4"));
+  w->OpenCommand();
+  h.player->report(1.4);
+  h.player->take();
+  ASSERT_EQ(w->sldPosition->value(), 1);
+  for (TimeSlider* s : {w->sldPosition, w->sldBegin, w->sldEnd}) {
+    const int before = s->value();
+    for (const int delta : {120, -120, 360}) {
+      const QPointF at = s->mapTo(w, QPointF(s->rect().center()));
+      QWheelEvent wheel(at, w->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                        Qt::NoScrollPhase, false);
+      QCoreApplication::sendEvent(w->windowHandle(), &wheel);
+    }
+    EXPECT_EQ(s->value(), before) << s->objectName().toStdString();
+  }
+  EXPECT_EQ(h.player->take(), QStringList());
+}
+
+// --- menus ----------------------------------------------------------------
+
+bool WaitFor(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 5000); }
+
+QMenuBar* Bar(frmMain* w) {
+  return w->edition() == Edition::Tunevane ? static_cast<QMenuBar*>(w->SmartMenuXP1) : w->menuBar();
+}
+
+QMenu* OpenMenu() { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }
+
+void ClickTitle(QMenuBar* bar, int index) {
+  ClickAt(bar, bar->actionGeometry(bar->actions().at(index)).center());
+  ASSERT_TRUE(WaitFor([] { return OpenMenu() != nullptr; })) << "the menu did not open";
+}
+
+void PressAndWaitForMenu(QWidget* window, Qt::Key key, Qt::KeyboardModifiers mods) {
+  PressIn(window, key, mods);
+  ASSERT_TRUE(WaitFor([] { return OpenMenu() != nullptr; })) << "the menu did not open";
+}
+
+void ClickItem(int index) {
+  QMenu* menu = OpenMenu();
+  ASSERT_NE(menu, nullptr);
+  ClickAt(menu, menu->actionGeometry(menu->actions().at(index)).center());
+}
+
+struct MenuClose {
+  const char* name;
+  std::function<void(ShownMain&)> openAndClose;
+};
+
+void PrintTo(const MenuClose& c, std::ostream* os) { *os << c.name; }
+
+class AfterMenu : public ::testing::TestWithParam<std::tuple<Edition, MenuClose>> {};
+
+// Once no menu is open, every hotkey works at once, without a click first.
+TEST_P(AfterMenu, EveryHotkeyWorksAtOnce) {
+  const auto& [edition, c] = GetParam();
+  ShownMain h(edition);
+  frmMain* w = h.window.get();
+  c.openAndClose(h);
+  ASSERT_TRUE(WaitFor([] { return !OpenMenu(); }));
+  h.player->take();
+
+  // A plain letter would open the Pitch menu in a bar that kept the keys.
+  PressIn(w, Qt::Key_P);
+  EXPECT_EQ(OpenMenu(), nullptr) << "the menu bar still has the keyboard";
+  if (QMenu* stray = OpenMenu()) stray->close();
+
+  const int semi = w->sldPitchSemi->value(), tempo = w->sldTempo->value(), rate = w->sldSpeed->value();
+  PressIn(w, Qt::Key_Up);
+  EXPECT_EQ(w->sldPitchSemi->value(), semi + 1) << "Up";
+  PressIn(w, Qt::Key_Right);
+  EXPECT_EQ(w->sldTempo->value(), tempo + 10) << "Right";
+  PressIn(w, Qt::Key_PageDown);
+  EXPECT_EQ(w->sldSpeed->value(), rate - 10) << "Page Down";
+  PressIn(w, Qt::Key_F5);
+  EXPECT_EQ(w->lstMark->count(), 1) << "F5";
+  PressIn(w, Qt::Key_L, Qt::AltModifier);
+  EXPECT_TRUE(w->looping) << "Alt+L";
+  h.player->take();
+  PressIn(w, Qt::Key_P, Qt::AltModifier);
+  EXPECT_EQ(h.player->take(), Q({"Play"})) << "Alt+P";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Closes, AfterMenu,
+    ::testing::Combine(
+        ::testing::Values(Edition::Tunevane, Edition::Classic),
+        ::testing::Values(
+            MenuClose{"clicked_open_Esc",
+                      [](ShownMain& h) {
+                        ClickTitle(Bar(h.window.get()), 0);
+                        PressIn(h.window.get(), Qt::Key_Escape);
+                      }},
+            MenuClose{"clicked_open_click_elsewhere",
+                      [](ShownMain& h) {
+                        ClickTitle(Bar(h.window.get()), 0);
+                        Click(h.window->lblPreviewTime);
+                      }},
+            MenuClose{"clicked_open_item_chosen",
+                      [](ShownMain& h) {
+                        ClickTitle(Bar(h.window.get()), 2);  // Tempo
+                        ClickItem(2);                        // Reset
+                      }},
+            MenuClose{"AltF_Esc",
+                      [](ShownMain& h) {
+                        PressAndWaitForMenu(h.window.get(), Qt::Key_F, Qt::AltModifier);
+                        PressIn(h.window.get(), Qt::Key_Escape);
+                      }},
+            MenuClose{"AltT_item_chosen_by_Return",
+                      [](ShownMain& h) {
+                        PressAndWaitForMenu(h.window.get(), Qt::Key_T, Qt::AltModifier);
+                        PressIn(h.window.get(), Qt::Key_Return);  // the first item, 10 % up
+                        EXPECT_EQ(h.window->sldTempo->value(), 10);
+                      }},
+            MenuClose{"AltT_click_elsewhere",
+                      [](ShownMain& h) {
+                        PressAndWaitForMenu(h.window.get(), Qt::Key_T, Qt::AltModifier);
+                        Click(h.window->lblPreviewTime);
+                      }},
+            // As reported: Esc, then Alt+P, then Esc twice.
+            MenuClose{"Esc_AltP_Esc_Esc",
+                      [](ShownMain& h) {
+                        ClickTitle(Bar(h.window.get()), 0);
+                        PressIn(h.window.get(), Qt::Key_Escape);
+                        h.player->take();
+                        PressIn(h.window.get(), Qt::Key_P, Qt::AltModifier);
+                        EXPECT_EQ(h.player->take(), Q({"Play"})) << "Alt+P after the menu closed";
+                        if (QMenu* opened = OpenMenu()) opened->close();
+                        PressIn(h.window.get(), Qt::Key_Escape);
+                        PressIn(h.window.get(), Qt::Key_Escape);
+                      }})),
+    [](const auto& info) {
+      return std::string(std::get<0>(info.param) == Edition::Tunevane ? "Tunevane_" : "Classic_") +
+             std::get<1>(info.param).name;
+    });
+
+// Walking the titles after a bare Alt is the user's choice: the arrows walk,
+// and Esc ends it.
+TEST(AfterMenu, BareAltWalksTheTitlesUntilEsc) {
+  ShownMain h(Edition::Tunevane);
+  frmMain* w = h.window.get();
+  PressIn(w, Qt::Key_Alt, Qt::AltModifier);
+  if (!Bar(w)->activeAction()) GTEST_SKIP() << "this style does not walk the menu bar after Alt";
+  PressIn(w, Qt::Key_Right);
+  EXPECT_EQ(Bar(w)->activeAction(), Bar(w)->actions().at(1));
+  EXPECT_EQ(w->sldTempo->value(), 0);
+  PressIn(w, Qt::Key_Escape);
+  PressIn(w, Qt::Key_Right);
+  EXPECT_EQ(w->sldTempo->value(), 10);
+}
+
+// --- file dialogs ---------------------------------------------------------
+
+// A key press as the user makes it: into the window that has the keyboard.
+void Press(Qt::Key key, Qt::KeyboardModifiers mods = {}) {
+  QWindow* target = QGuiApplication::focusWindow();
+  if (!target) {
+    ADD_FAILURE() << "no window has the keyboard for key " << key;
+    return;
+  }
+  QTest::keyClick(target, key, mods);
+}
+
+// A main window whose file and folder dialogs are the desktop's own.
+struct DesktopDialogs {
+  explicit DesktopDialogs(Edition edition) {
+    player = new FakeMoviePlayer();
+    player->duration = 100;
+    window = std::make_unique<frmMain>(edition, platform, player);
+    window->Load(QString());
+    ShowActive(window.get());
+  }
+  ~DesktopDialogs() {
+    for (QWidget* t : QApplication::topLevelWidgets())
+      if (t != window.get() && t->isVisible()) t->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  MemorySettingsStore settings;
+  RecordingMessages messages;
+  QtDialogPresenter dialogs;
+  RecordingShell shell;
+  QtFolderPicker folders;
+  Platform platform{settings, messages, dialogs, shell, folders};
+  FakeMoviePlayer* player = nullptr;
+  std::unique_ptr<frmMain> window;
+};
+
+// While the dialog is open, the main window takes the keyboard, its hotkeys
+// and its clicks.
+void UseTheMainWindow(frmMain* w) {
+  w->activateWindow();
+  EXPECT_TRUE(QTest::qWaitForWindowActive(w)) << "the main window cannot be activated";
+  const int semi = w->sldPitchSemi->value(), tempo = w->sldTempo->value();
+  Press(Qt::Key_Up);
+  EXPECT_EQ(w->sldPitchSemi->value(), semi + 1) << "a hotkey of the main window";
+  Click(w->button(QStringLiteral("cmdTempo10Up")));
+  EXPECT_EQ(w->sldTempo->value(), tempo + 10) << "a click on the main window";
+}
+
+// A click on a window's button opens its dialog, modal to that window
+// alone: the main window is used meanwhile. Once the dialog is cancelled,
+// the window that asked has the keyboard again.
+void UseTheMainWindowDuringDialog(frmMain* w, QWidget* window, QWidget* button) {
+  DialogMeeter meeter([&](QFileDialog* dialog) {
+    EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);
+    EXPECT_EQ(dialog->parentWidget(), window);
+    UseTheMainWindow(w);
+  });
+  Click(button);
+  EXPECT_EQ(meeter.met, 1);
+  EXPECT_TRUE(WaitFor([&] { return QApplication::activeWindow() == window; }));
+}
+
+TEST(FileDialogs, SaveAsIsModalToThePreviewOnly) {
+  DesktopDialogs d(Edition::Tunevane);
+  frmMain* w = d.window.get();
+  Press(Qt::Key_S, Qt::AltModifier);
+  frmSnapshot* preview = frmSnapshot::instance();
+  ASSERT_NE(preview, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(preview));
+  UseTheMainWindowDuringDialog(w, preview, preview->cmdSaveAs);
+  QFile::remove(modGeneral::snapshotPath);
+}
+
+TEST(FileDialogs, FolderPickerIsModalToTheOptionsWindowOnly) {
+  DesktopDialogs d(Edition::Classic);
+  frmMain* w = d.window.get();
+  w->SnapshotFolderCommand();
+  frmOptions* options = frmOptions::instance();
+  ASSERT_NE(options, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(options));
+  const QString folder = modGeneral::snapshotFolder;
+  UseTheMainWindowDuringDialog(w, options, options->cmdBrowseGrabOutput);
+  EXPECT_EQ(modGeneral::snapshotFolder, folder) << "cancelled";
+  // The arrows move between the formats again.
+  Click(options->optImageFormat[2]);
+  Press(Qt::Key_Right);
+  EXPECT_EQ(modGeneral::snapshotFormat, 3);
+}
+
+// The main window is free while the preview waits for its dialog, so it may
+// be closed then: the dialog and the preview go with it, quietly.
+TEST(FileDialogs, ClosingTheMainWindowDuringSaveAs) {
+  DesktopDialogs d(Edition::Tunevane);
+  frmMain* w = d.window.get();
+  Press(Qt::Key_S, Qt::AltModifier);
+  QPointer<frmSnapshot> preview = frmSnapshot::instance();
+  ASSERT_TRUE(preview);
+  const QString shot = modGeneral::snapshotPath;
+  DialogMeeter meeter([&](QFileDialog*) { w->close(); });
+  Click(preview->cmdSaveAs);
+  EXPECT_EQ(meeter.met, 1);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(preview);
+  EXPECT_FALSE(w->isVisible());
+  QFile::remove(shot);
+}
+
+// After a file dialog of the main window closes, the main window has the
+// keyboard again: its menu keys and hotkeys work without a click.
+TEST(FileDialogs, MainWindowHasTheKeyboardAfterItsDialog) {
+  struct Case {
+    Edition edition;
+    QKeyCombination opens;
+  };
+  for (const Case c : {Case{Edition::Tunevane, Qt::CTRL | Qt::Key_L}, Case{Edition::Classic, Qt::ALT | Qt::Key_O}}) {
+    DesktopDialogs d(c.edition);
+    frmMain* w = d.window.get();
+    DialogMeeter meeter([](QFileDialog*) {});
+    Press(c.opens.key(), c.opens.keyboardModifiers());
+    EXPECT_EQ(meeter.met, 1);
+    EXPECT_TRUE(WaitFor([&] { return QApplication::activeWindow() == w; }));
+    Press(Qt::Key_Up);
+    EXPECT_EQ(w->sldPitchSemi->value(), 1);
+    if (c.edition != Edition::Tunevane) continue;
+    Press(Qt::Key_T, Qt::ControlModifier);
+    EXPECT_TRUE(frmKeyCalc::Instance() && frmKeyCalc::Instance()->isVisible()) << "Ctrl+T";
+  }
+}
+
+}  // namespace
