@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins libgl-dev
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev
   libsoundtouch-dev libsdl2-dev
-  ffmpeg
+  ffmpeg soundstretch
   libgtest-dev
   xvfb xauth xdotool imagemagick python3
   fonts-dejavu-core fonts-liberation

@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <QFile>
 #include <QScreen>
-#include <QThread>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -37,6 +36,10 @@ MoviePlayer::MoviePlayer(QWidget* parent, AudioOutput output)
   surface_ = new MovieSurface(this);
   layout_->addWidget(surface_);
   connect(surface_, &MovieSurface::DoubleClicked, this, &MoviePlayer::VideoActivated);
+  // Pictures are prepared at the size they are drawn; wherever the surface
+  // goes (full screen or back), its size reaches the engine from here.
+  connect(surface_, &MovieSurface::AreaChanged, this,
+          [this](QSize area) { player_.SetPictureArea(area.width(), area.height()); });
   connect(surface_, &MovieSurface::EscapePressed, this, [this] { SetFullScreen(false); });
   // Queued: the surface's window must not be taken apart inside its own
   // close event.
@@ -149,9 +152,10 @@ std::vector<float> MoviePlayer::PullAudio(int frames) {
 
 QImage MoviePlayer::CurrentImage() const {
   const media::VideoFramePtr picture = player_.Picture();
-  if (!picture || picture->pixels.empty()) return QImage();
-  return QImage(picture->pixels.data(), picture->width, picture->height, picture->stride, QImage::Format_RGB32)
-      .copy();
+  if (!picture) return QImage();
+  const media::FullPicture whole = media::ConvertFullPicture(*picture, AV_PIX_FMT_BGRA);
+  if (!whole.pixels) return QImage();
+  return QImage(whole.pixels.Data(), whole.size.width, whole.size.height, whole.stride, QImage::Format_RGB32).copy();
 }
 
 QWidget* MoviePlayer::VideoSurface() const { return surface_; }
@@ -161,28 +165,22 @@ bool MoviePlayer::WaitForPicture() {
   // snapshot taken then should show the new position, not the old one.
   QElapsedTimer waited;
   waited.start();
-  while (player_.PicturePending() && waited.elapsed() < 2000) {
+  constexpr qint64 kMostMs = 2000;
+  while (player_.PicturePending() && waited.elapsed() < kMostMs) {
     Present(player_.Tick(), false);
-    if (player_.PicturePending()) QThread::msleep(2);
+    if (player_.PicturePending())
+      player_.WaitForPictures(std::chrono::milliseconds(std::max<qint64>(1, kMostMs - waited.elapsed())));
   }
   return player_.Picture() != nullptr;
 }
 
 bool MoviePlayer::WriteFrame(const QString& path, int format) {
   if (!player_.IsOpen() || format < 0 || format > 4 || !WaitForPicture()) return false;
-  const media::VideoFramePtr picture = player_.Picture();
-  std::vector<std::uint8_t> rgb(static_cast<std::size_t>(picture->width) * picture->height * 3);
-  for (int y = 0; y < picture->height; ++y) {
-    const std::uint8_t* src = picture->pixels.data() + static_cast<std::size_t>(y) * picture->stride;
-    std::uint8_t* dst = rgb.data() + static_cast<std::size_t>(y) * picture->width * 3;
-    for (int x = 0; x < picture->width; ++x, src += 4, dst += 3) {
-      dst[0] = src[2];  // BGRA -> RGB
-      dst[1] = src[1];
-      dst[2] = src[0];
-    }
-  }
-  return media::WriteStill(QFile::encodeName(path).toStdString(), static_cast<media::StillFormat>(format), rgb.data(),
-                           picture->width, picture->height, picture->width * 3);
+  // The whole frame as it looks (display aspect), not the picture as drawn.
+  const media::FullPicture whole = media::ConvertFullPicture(*player_.Picture(), AV_PIX_FMT_RGB24);
+  if (!whole.pixels) return false;
+  return media::WriteStill(QFile::encodeName(path).toStdString(), static_cast<media::StillFormat>(format),
+                           whole.pixels.Data(), whole.size.width, whole.size.height, whole.stride);
 }
 
 void MoviePlayer::SaveSnapshot(const QString& path, std::int16_t format) {

@@ -61,10 +61,13 @@ class MoviePlayer : public MoviePlayerBase {
   int Tempo() const { return tempo_; }
   int Pitch() const { return pitch_; }
   double Rate() const { return rate_; }
-  // The picture on screen (a copy), and whether the one for a new position
-  // is still on its way.
+  // The frame on screen, whole and at its display aspect (a copy, as a
+  // snapshot writes it), and whether the one for a new position is still on
+  // its way.
   QImage CurrentImage() const;
   bool PicturePending() const { return player_.PicturePending(); }
+  // The picture as prepared for the video area (what is painted, 1:1).
+  media::VideoFramePtr ShownPicture() const { return player_.Picture(); }
   QWidget* VideoSurface() const;
 
   // AudioOutput::Pulled only: renders the next `frames` frames of sound

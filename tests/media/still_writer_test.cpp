@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -94,16 +95,24 @@ std::optional<Decoded> Decode(const std::string& path) {
     }
     if (got) {
       Decoded d{par->codec_id, frame->width, frame->height, {}};
-      d.rgb.resize(static_cast<std::size_t>(d.width) * d.height * 3);
+      // Into a frame of FFmpeg's own (aligned, padded): swscale's vector code writes past the end of an
+      // exact-size picture at some widths.
+      AVFrame* rgb = av_frame_alloc();
+      rgb->format = AV_PIX_FMT_RGB24;
+      rgb->width = d.width;
+      rgb->height = d.height;
       SwsContext* sws = sws_getContext(d.width, d.height, static_cast<AVPixelFormat>(frame->format), d.width,
                                        d.height, AV_PIX_FMT_RGB24, SWS_POINT | SWS_ACCURATE_RND, nullptr, nullptr,
                                        nullptr);
-      std::uint8_t* dst[4] = {d.rgb.data(), nullptr, nullptr, nullptr};
-      int dst_stride[4] = {d.width * 3, 0, 0, 0};
-      if (sws && sws_scale(sws, frame->data, frame->linesize, 0, d.height, dst, dst_stride) == d.height) {
+      if (sws && av_frame_get_buffer(rgb, 64) >= 0 &&
+          sws_scale(sws, frame->data, frame->linesize, 0, d.height, rgb->data, rgb->linesize) == d.height) {
+        const std::size_t row = static_cast<std::size_t>(d.width) * 3;
+        d.rgb.resize(row * d.height);
+        for (int y = 0; y < d.height; ++y) std::memcpy(&d.rgb[row * y], rgb->data[0] + y * rgb->linesize[0], row);
         result = std::move(d);
       }
       sws_freeContext(sws);
+      av_frame_free(&rgb);
     }
   }
   av_frame_free(&frame);

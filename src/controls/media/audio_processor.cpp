@@ -6,6 +6,8 @@
 #include <cmath>
 #include <limits>
 
+#include "controls/media/stage_costs.h"
+
 namespace media {
 namespace {
 
@@ -189,21 +191,22 @@ void AudioProcessor::Declick(float* out, int frames, int produced) {
 }
 
 void AudioProcessor::Stretch(const float* samples, int frames) {
-  stretch_->putSamples(samples, static_cast<unsigned>(frames));
+  Timed(Stage::SoundTouch, [&] { stretch_->putSamples(samples, static_cast<unsigned>(frames)); });
   ramp_.resize(static_cast<std::size_t>(frames) * kOutputChannels);
   for (int i = 0; i < frames; ++i) {
     ramp_[static_cast<std::size_t>(i) * 2] = 1.0f;
     ramp_[static_cast<std::size_t>(i) * 2 + 1] = static_cast<float>(kRampStep * static_cast<double>(fed_ + i));
   }
-  stretch_times_->putSamples(ramp_.data(), static_cast<unsigned>(frames));
+  Timed(Stage::SoundClock, [&] { stretch_times_->putSamples(ramp_.data(), static_cast<unsigned>(frames)); });
   fed_ += frames;
 }
 
 int AudioProcessor::TakeStretched() {
-  const unsigned got = stretch_->receiveSamples(scratch_.data(), kChunk);
+  const unsigned got = Timed(Stage::SoundTouch, [&] { return stretch_->receiveSamples(scratch_.data(), kChunk); });
   if (got == 0) return 0;
   ramp_.resize(static_cast<std::size_t>(got) * kOutputChannels);
-  const unsigned marked = stretch_times_->receiveSamples(ramp_.data(), got);
+  const unsigned marked =
+      Timed(Stage::SoundClock, [&] { return stretch_times_->receiveSamples(ramp_.data(), got); });
   in_times_.resize(got);
   for (unsigned i = 0; i < got; ++i) {
     const float level = ramp_[static_cast<std::size_t>(i) * 2];
@@ -214,7 +217,7 @@ int AudioProcessor::TakeStretched() {
                        ? segment_start_ + ramp_[static_cast<std::size_t>(i) * 2 + 1] / level / kRampStep / sample_rate_
                        : std::numeric_limits<double>::quiet_NaN();
   }
-  resampler_.Write(scratch_.data(), static_cast<int>(got), in_times_.data());
+  Timed(Stage::Resampler, [&] { resampler_.Write(scratch_.data(), static_cast<int>(got), in_times_.data()); });
   return static_cast<int>(got);
 }
 
@@ -227,8 +230,10 @@ int AudioProcessor::Produce(float* out, int frames, std::chrono::milliseconds wa
 
   int produced = 0;
   while (produced < frames) {
-    produced += resampler_.Read(out + static_cast<std::size_t>(produced) * kOutputChannels, frames - produced,
-                                times_.data() + produced);
+    produced += Timed(Stage::Resampler, [&] {
+      return resampler_.Read(out + static_cast<std::size_t>(produced) * kOutputChannels, frames - produced,
+                             times_.data() + produced);
+    });
     if (produced >= frames) break;
     if (TakeStretched() > 0) continue;
     if (input_done_) {
@@ -245,8 +250,10 @@ int AudioProcessor::Produce(float* out, int frames, std::chrono::milliseconds wa
     }
     if (!block) break;  // underrun: the rest stays silent
     if (block->end) {
-      stretch_->flush();
-      stretch_times_->flush();
+      Timed(Stage::SoundTouch, [&] {
+        stretch_->flush();
+        stretch_times_->flush();
+      });
       input_done_ = true;
       continue;
     }

@@ -3,7 +3,8 @@
 // A queue between a decoder thread and its consumer, bounded by a weight
 // (audio frames, video pictures). Items carry the serial of their segment: a
 // blocked producer gives up as soon as its item went stale, so a seek never
-// waits for a consumer that is paused.
+// waits for a consumer that is paused. Every wait blocks on a condition:
+// whoever makes an item stale calls Clear() or Wake() afterwards.
 
 #include <chrono>
 #include <condition_variable>
@@ -23,11 +24,13 @@ class BoundedQueue {
   // (is_stale() turned true) while waiting; the item is then dropped.
   bool Push(T item, long weight, const std::function<bool()>& is_stale) {
     std::unique_lock lock(mu_);
-    while (!aborted_ && weight_ > 0 && weight_ + weight > capacity_) {
-      if (is_stale && is_stale()) return false;
-      room_.wait_for(lock, std::chrono::milliseconds(5));
-    }
-    if (aborted_) return false;
+    bool stale = false;
+    room_.wait(lock, [&] {
+      if (aborted_ || weight_ <= 0 || weight_ + weight <= capacity_) return true;
+      stale = is_stale && is_stale();
+      return stale;
+    });
+    if (aborted_ || stale) return false;
     items_.push_back(Entry{std::move(item), weight});
     weight_ += weight;
     lock.unlock();
@@ -44,9 +47,20 @@ class BoundedQueue {
     Entry e = std::move(items_.front());
     items_.pop_front();
     weight_ -= e.weight;
+    // A blocked producer is woken once half the room is free, to fill it in
+    // one go, rather than once per item taken.
+    const bool refill = weight_ * 2 <= capacity_;
     lock.unlock();
-    room_.notify_all();
+    if (refill) room_.notify_all();
     return std::move(e.item);
+  }
+
+  // Waits up to `wait` until an item is there (or the queue was aborted);
+  // true when one is.
+  bool WaitForItem(std::chrono::milliseconds wait) {
+    std::unique_lock lock(mu_);
+    ready_.wait_for(lock, wait, [this] { return aborted_ || !items_.empty(); });
+    return !items_.empty();
   }
 
   // Looks at the front item without taking it.
@@ -92,8 +106,15 @@ class BoundedQueue {
     ready_.notify_all();
   }
 
-  // Wakes a consumer waiting in Pop() (for instance after a seek).
-  void Wake() { ready_.notify_all(); }
+  // Wakes a consumer waiting in Pop() (for instance after a seek) and a
+  // producer waiting for room, to look again whether its item went stale.
+  // Taking the lock first: a waiter between its test and its wait cannot
+  // miss the call.
+  void Wake() {
+    { std::lock_guard lock(mu_); }
+    ready_.notify_all();
+    room_.notify_all();
+  }
 
   bool Empty() const {
     std::lock_guard lock(mu_);

@@ -1,7 +1,11 @@
 #include "controls/media/decoder_thread.h"
 
+#include <pthread.h>
+
 #include <cmath>
 #include <limits>
+
+#include "controls/media/stage_costs.h"
 
 namespace media {
 
@@ -16,7 +20,11 @@ bool DecoderThread::Open(std::string* error) {
 }
 
 void DecoderThread::Start() {
-  thread_ = std::thread([this] { Run(); });
+  thread_ = std::thread([this] {
+    const bool video = stream_->codecpar->codec_type == AVMEDIA_TYPE_VIDEO;
+    pthread_setname_np(pthread_self(), video ? "tv-video" : "tv-audio");
+    Run();
+  });
 }
 
 void DecoderThread::Join() {
@@ -40,7 +48,9 @@ void DecoderThread::Receive(AVFrame* frame) {
 void DecoderThread::Run() {
   FramePtr frame(av_frame_alloc());
   PacketItem item;
+  const Stage stage = stream_->codecpar->codec_type == AVMEDIA_TYPE_VIDEO ? Stage::VideoDecode : Stage::AudioDecode;
   while (in_->Pop(&item)) {
+    StageTimer timer(stage);
     switch (item.kind) {
       case PacketItem::Kind::Start:
         avcodec_flush_buffers(codec_.get());

@@ -1,10 +1,14 @@
 #include "controls/media/demuxer.h"
 
+#include <pthread.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <system_error>
+
+#include "controls/media/stage_costs.h"
 
 namespace media {
 namespace {
@@ -15,6 +19,9 @@ namespace {
 constexpr double kEnoughSeconds = 2.0;
 constexpr std::size_t kEnoughPackets = 16;
 constexpr std::size_t kMaxQueuedBytes = 24u << 20;
+// Once the queues hold enough, reading resumes when one of them is down to
+// this share of it: a burst of packets then, not one read per packet taken.
+constexpr double kRefillShare = 0.5;
 constexpr double kMaxSeekMargin = 32.0;
 
 bool Playable(const AVStream* s) {
@@ -99,7 +106,18 @@ void Demuxer::Start(PacketQueue* audio, PacketQueue* video, SegmentClock* segmen
   audio_ = audio;
   video_ = video;
   segments_ = segments;
-  thread_ = std::thread([this] { Run(); });
+  // A decoder taking a packet may make room: look again then, not on a timer.
+  for (PacketQueue* q : {audio_, video_}) {
+    if (!q) continue;
+    q->SetOnTaken([this] {
+      std::lock_guard lock(mu_);
+      if (waiting_for_room_ && !QueuesFull(kRefillShare)) cv_.notify_all();
+    });
+  }
+  thread_ = std::thread([this] {
+    pthread_setname_np(pthread_self(), "tv-demux");
+    Run();
+  });
 }
 
 void Demuxer::Seek(const Segment& segment) {
@@ -138,13 +156,14 @@ void Demuxer::Stop() {
   if (thread_.joinable()) thread_.join();
 }
 
-bool Demuxer::QueuesFull() const {
+bool Demuxer::QueuesFull(double share) const {
   std::size_t bytes = 0;
   bool all_enough = true;
   for (PacketQueue* q : {audio_, video_}) {
     if (!q) continue;
     bytes += q->Bytes();
-    if (q->Seconds() < kEnoughSeconds || q->Count() < kEnoughPackets) all_enough = false;
+    if (q->Seconds() < share * kEnoughSeconds || static_cast<double>(q->Count()) < share * kEnoughPackets)
+      all_enough = false;
   }
   return bytes >= kMaxQueuedBytes || all_enough;
 }
@@ -202,11 +221,14 @@ void Demuxer::Run() {
         at_end = false;
         continue;
       }
-      if (at_end || QueuesFull()) {
-        cv_.wait_for(lock, std::chrono::milliseconds(5), [this] { return quit_ || seek_pending_; });
+      if (at_end || QueuesFull(1.0)) {
+        waiting_for_room_ = !at_end;
+        cv_.wait(lock, [&] { return quit_ || seek_pending_ || (!at_end && !QueuesFull(kRefillShare)); });
+        waiting_for_room_ = false;
         continue;
       }
     }
+    StageTimer timer(Stage::Demux);
     const int rc = av_read_frame(ctx_.get(), packet.get());
     if (rc == AVERROR(EAGAIN)) {
       std::this_thread::sleep_for(std::chrono::milliseconds(2));

@@ -46,7 +46,8 @@ class Demuxer {
  private:
   void Run();
   void DoSeek(const Segment& segment, double margin);
-  bool QueuesFull() const;
+  // Every queue holds `share` of enough, or all of them the most bytes.
+  bool QueuesFull(double share) const;
 
   FormatContextPtr ctx_;
   int audio_index_ = -1;
@@ -67,6 +68,7 @@ class Demuxer {
   Segment pending_;               // guarded by mu_
   double pending_margin_ = 0.0;   // guarded by mu_
   double last_margin_ = 0.0;      // guarded by mu_; margin of the seek now in effect
+  bool waiting_for_room_ = false; // guarded by mu_
 };
 
 }  // namespace media

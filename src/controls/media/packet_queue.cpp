@@ -13,14 +13,17 @@ void PacketQueue::Push(PacketItem item) {
 }
 
 bool PacketQueue::Pop(PacketItem* item) {
-  std::unique_lock lock(mu_);
-  cv_.wait(lock, [this] { return aborted_ || !items_.empty(); });
-  if (aborted_) return false;
-  *item = std::move(items_.front());
-  items_.pop_front();
-  if (item->packet) bytes_ -= static_cast<std::size_t>(item->packet->size) + sizeof(AVPacket);
-  seconds_ -= item->seconds;
-  if (items_.empty()) seconds_ = 0.0;  // no float residue
+  {
+    std::unique_lock lock(mu_);
+    cv_.wait(lock, [this] { return aborted_ || !items_.empty(); });
+    if (aborted_) return false;
+    *item = std::move(items_.front());
+    items_.pop_front();
+    if (item->packet) bytes_ -= static_cast<std::size_t>(item->packet->size) + sizeof(AVPacket);
+    seconds_ -= item->seconds;
+    if (items_.empty()) seconds_ = 0.0;  // no float residue
+  }
+  if (on_taken_) on_taken_();
   return true;
 }
 

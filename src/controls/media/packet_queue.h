@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <mutex>
 
 #include "controls/media/ffmpeg_util.h"
@@ -24,6 +25,10 @@ struct PacketItem {
 
 class PacketQueue {
  public:
+  // Called (outside the queue's lock) after every Pop, so the reader can
+  // wait for room instead of looking again and again. Set before use.
+  void SetOnTaken(std::function<void()> on_taken) { on_taken_ = std::move(on_taken); }
+
   void Push(PacketItem item);
   // Blocks until an item arrives or Abort(); false when aborted.
   bool Pop(PacketItem* item);
@@ -36,6 +41,7 @@ class PacketQueue {
   std::size_t Count() const;
 
  private:
+  std::function<void()> on_taken_;
   mutable std::mutex mu_;
   std::condition_variable cv_;
   std::deque<PacketItem> items_;  // guarded by mu_

@@ -7,12 +7,15 @@
 #include "controls/media/audio_decoder.h"
 #include "controls/media/demuxer.h"
 #include "controls/media/packet_queue.h"
+#include "controls/media/stage_costs.h"
 
 namespace media {
 namespace {
 
 constexpr int kPulledSampleRate = 44100;
 constexpr long kPictureQueue = 4;
+// Queued pictures, the one shown, one being painted and one being prepared.
+constexpr std::size_t kPicturePool = kPictureQueue + 3;
 constexpr double kAudioQueueSeconds = 1.0;
 constexpr auto kPullWait = std::chrono::milliseconds(3000);
 const double kNotPlaying = std::numeric_limits<double>::quiet_NaN();
@@ -31,6 +34,13 @@ struct Player::Session {
   std::unique_ptr<AudioDecoder> audio;
   std::unique_ptr<VideoDecoder> video;
 
+  // After a segment began outside a seek: a decoder waiting for room with
+  // an item of the old segment gives it up.
+  void WakeQueues() {
+    if (audio_blocks) audio_blocks->Wake();
+    if (pictures) pictures->Wake();
+  }
+
   void Stop() {
     if (audio_blocks) audio_blocks->Abort();
     if (pictures) pictures->Abort();
@@ -42,7 +52,7 @@ struct Player::Session {
   }
 };
 
-Player::Player(AudioOutput output) : output_(output) {
+Player::Player(AudioOutput output) : output_(output), pool_(PicturePool::Create(kPicturePool)) {
   int rate = kPulledSampleRate;
   if (output_ == AudioOutput::Device) {
     sink_ = OpenSdlAudioSink(nullptr);
@@ -71,14 +81,19 @@ bool Player::Open(const std::string& path, std::string* error) {
 
   std::string audio_error;
   std::string video_error;
+  Session* session = s.get();
+  auto seek_earlier = [session](int serial) {
+    if (!session->demuxer.SeekEarlier(serial)) return false;
+    session->WakeQueues();
+    return true;
+  };
   if (AVStream* stream = s->demuxer.VideoStream()) {
     s->video_packets = std::make_unique<PacketQueue>();
     s->pictures = std::make_unique<VideoFrameQueue>(kPictureQueue);
-    Demuxer* demuxer = &s->demuxer;
     s->video = std::make_unique<VideoDecoder>(
-        stream, zero, s->video_packets.get(), s->pictures.get(), &s->segments,
-        [demuxer](int serial) { return demuxer->SeekEarlier(serial); },
-        [this] { return skip_late_.load() ? presented_time_.load() : kNotPlaying; });
+        stream, zero, s->video_packets.get(), s->pictures.get(), &s->segments, seek_earlier,
+        [this] { return skip_late_.load() ? presented_time_.load() : kNotPlaying; }, [this] { return PictureArea(); },
+        pool_);
     if (!s->video->Open(&video_error)) {
       s->video.reset();
       s->pictures.reset();
@@ -89,13 +104,10 @@ bool Player::Open(const std::string& path, std::string* error) {
     s->audio_packets = std::make_unique<PacketQueue>();
     s->audio_blocks = std::make_unique<AudioBlockQueue>(
         static_cast<long>(processor_->SampleRate() * kAudioQueueSeconds));
-    std::function<bool(int)> seek_earlier;
-    if (!s->video) {
-      Demuxer* demuxer = &s->demuxer;
-      seek_earlier = [demuxer](int serial) { return demuxer->SeekEarlier(serial); };
-    }
+    std::function<bool(int)> audio_seek_earlier;
+    if (!s->video) audio_seek_earlier = seek_earlier;
     s->audio = std::make_unique<AudioDecoder>(stream, zero, processor_->SampleRate(), s->audio_packets.get(),
-                                              s->audio_blocks.get(), &s->segments, std::move(seek_earlier));
+                                              s->audio_blocks.get(), &s->segments, std::move(audio_seek_earlier));
     if (!s->audio->Open(&audio_error)) {
       s->audio.reset();
       s->audio_blocks.reset();
@@ -262,6 +274,39 @@ int Player::PullAudio(float* out, int frames) {
   return processor_->Pull(out, frames, kPullWait);
 }
 
+void Player::SetPictureArea(int width, int height) {
+  width = std::max(0, width);
+  height = std::max(0, height);
+  area_.store(static_cast<std::int64_t>(width) << 32 | static_cast<std::int64_t>(height));
+}
+
+PictureSize Player::PictureArea() const {
+  const std::int64_t area = area_.load();
+  return PictureSize{static_cast<int>(area >> 32), static_cast<int>(area & 0xFFFFFFFF)};
+}
+
+void Player::WaitForPictures(std::chrono::milliseconds wait) {
+  if (!session_ || !session_->pictures || video_done_) return;
+  session_->pictures->WaitForItem(wait);
+}
+
+void Player::FitShownPicture(TickResult* result) {
+  if (!picture_ || !picture_->source) return;
+  const PictureSize area = PictureArea();
+  if (picture_->box == area) return;
+  std::shared_ptr<VideoFrame> fitted;
+  {
+    StageTimer timer(Stage::Conversion);
+    fitted = PreparePicture(picture_->source, picture_->display_aspect, area, &converter_, pool_.get());
+  }
+  if (!fitted) return;
+  fitted->serial = picture_->serial;
+  fitted->time = picture_->time;
+  fitted->duration = picture_->duration;
+  picture_ = std::move(fitted);
+  result->new_picture = true;
+}
+
 void Player::TakeNextPictures(double position, TickResult* result) {
   VideoFrameQueue* pictures = session_->pictures.get();
   const int serial = session_->segments.Serial();
@@ -334,6 +379,7 @@ Player::TickResult Player::Tick() {
   if (!session_) return result;
   double position = Position();
   if (session_->pictures) TakeNextPictures(position, &result);
+  FitShownPicture(&result);
   CheckEnd(Position(), &result);
   presented_time_.store(state_ == PlayState::Playing ? Position() : kNotPlaying);
   return result;

@@ -69,8 +69,19 @@ class Player {
     bool reached_end = false;  // playback just stopped at the end
   };
   TickResult Tick();
-  // The picture on screen now (null before the first one).
+  // The picture on screen now (null before the first one), prepared for the
+  // picture area given last. Its `source` is the decoded frame, for stills.
   VideoFramePtr Picture() const { return picture_; }
+  // The size of the area pictures are drawn in, in device pixels; 0 x 0
+  // when it is not known (pictures then keep their whole display size).
+  // Pictures are prepared at the size they are drawn, so a change takes
+  // effect with the next picture, and at the next Tick() for the one shown.
+  // Kept across Open().
+  void SetPictureArea(int width, int height);
+  // Blocks until the decoder has handed over a picture (or the last one came
+  // already), at most `wait`; for a caller that must not run ahead of the
+  // pictures.
+  void WaitForPictures(std::chrono::milliseconds wait);
   // After Open() or Seek(): the picture for the new position is not there yet.
   bool PicturePending() const { return HasVideo() && need_picture_; }
   // Whether pictures already late by the clock are skipped before they are
@@ -92,6 +103,9 @@ class Player {
   AudioClock::Heard Heard(std::chrono::steady_clock::time_point now) const;
   void AnchorSystemClock(double media, std::chrono::steady_clock::time_point now);
   void TakeNextPictures(double position, TickResult* result);
+  PictureSize PictureArea() const;
+  // Prepares the shown picture again when the picture area changed size.
+  void FitShownPicture(TickResult* result);
   void CheckEnd(double position, TickResult* result);
 
   const AudioOutput output_;
@@ -116,6 +130,12 @@ class Player {
   bool video_done_ = false;      // the segment's last picture was taken
   VideoFramePtr picture_;
   long dropped_ = 0;
+  std::shared_ptr<PicturePool> pool_;
+  PictureConverter converter_;  // owner thread's, for FitShownPicture
+
+  // Picture area, width << 32 | height; written by the owner, read by the
+  // video decoder for every picture.
+  std::atomic<std::int64_t> area_{0};
 
   // Read by the video decoder to skip pictures already too late.
   std::atomic<double> presented_time_{0.0};

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "controls/media/stage_costs.h"
+
 namespace media {
 namespace {
 
@@ -13,11 +15,14 @@ constexpr double kTooLate = 0.2;
 
 VideoDecoder::VideoDecoder(AVStream* stream, double zero, PacketQueue* in, VideoFrameQueue* out,
                            SegmentClock* segments, std::function<bool(int)> seek_earlier,
-                           std::function<double()> now_playing)
+                           std::function<double()> now_playing, std::function<PictureSize()> box,
+                           std::shared_ptr<PicturePool> pool)
     : DecoderThread(stream, zero, in, segments),
       out_(out),
       seek_earlier_(std::move(seek_earlier)),
-      now_playing_(std::move(now_playing)) {
+      now_playing_(std::move(now_playing)),
+      box_(std::move(box)),
+      pool_(std::move(pool)) {
   AVRational rate = stream->avg_frame_rate;
   if (rate.num <= 0 || rate.den <= 0) rate = stream->r_frame_rate;
   if (rate.num > 0 && rate.den > 0 && av_q2d(rate) > 1.0 && av_q2d(rate) < 300.0)
@@ -81,25 +86,16 @@ void VideoDecoder::OnEnd() {
 
 void VideoDecoder::Present(const AVFrame* frame, double time) {
   if (frame->width <= 0 || frame->height <= 0) return;
-  sws_.reset(sws_getCachedContext(sws_.release(), frame->width, frame->height,
-                                  static_cast<AVPixelFormat>(frame->format), frame->width, frame->height,
-                                  AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr));
-  if (!sws_) return;
-  auto picture = std::make_shared<VideoFrame>();
+  std::shared_ptr<VideoFrame> picture;
+  {
+    StageTimer timer(Stage::Conversion);
+    picture = PreparePicture(ShareFrame(frame), DisplayAspect(frame, stream_),
+                             box_ ? box_() : PictureSize{}, &converter_, pool_.get());
+  }
+  if (!picture) return;
   picture->serial = serial_;
   picture->time = time;
   picture->duration = nominal_duration_;
-  picture->width = frame->width;
-  picture->height = frame->height;
-  picture->stride = frame->width * 4;
-  AVRational sar = frame->sample_aspect_ratio;
-  if (sar.num <= 0 || sar.den <= 0) sar = stream_->sample_aspect_ratio;
-  const double pixel_aspect = (sar.num > 0 && sar.den > 0) ? av_q2d(sar) : 1.0;
-  picture->display_aspect = pixel_aspect * frame->width / frame->height;
-  picture->pixels.resize(static_cast<std::size_t>(picture->stride) * frame->height);
-  std::uint8_t* dst[4] = {picture->pixels.data(), nullptr, nullptr, nullptr};
-  const int dst_stride[4] = {picture->stride, 0, 0, 0};
-  sws_scale(sws_.get(), frame->data, frame->linesize, 0, frame->height, dst, dst_stride);
   Push(std::move(picture));
 }
 

@@ -10,6 +10,30 @@ extern "C" {
 }
 
 namespace media_test {
+namespace {
+
+// The frame at its own size, converted as stills of square-pixel video
+// always were (swscale, bilinear).
+QImage ToImage(const AVFrame* frame) {
+  // Into a frame of FFmpeg's own (aligned, padded): swscale's vector code
+  // writes past the end of an exact-size picture at some widths.
+  AVFrame* bgra = av_frame_alloc();
+  bgra->format = AV_PIX_FMT_BGRA;
+  bgra->width = frame->width;
+  bgra->height = frame->height;
+  QImage image;
+  SwsContext* sws = sws_getContext(frame->width, frame->height, AVPixelFormat(frame->format), frame->width,
+                                   frame->height, AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+  if (sws && av_frame_get_buffer(bgra, 64) >= 0 &&
+      sws_scale(sws, frame->data, frame->linesize, 0, frame->height, bgra->data, bgra->linesize) == frame->height) {
+    image = QImage(bgra->data[0], bgra->width, bgra->height, bgra->linesize[0], QImage::Format_RGB32).copy();
+  }
+  sws_freeContext(sws);
+  av_frame_free(&bgra);
+  return image;
+}
+
+}  // namespace
 
 QImage ReferencePicture(const std::string& path, double seconds) {
   AVFormatContext* fmt = nullptr;
@@ -32,14 +56,7 @@ QImage ReferencePicture(const std::string& path, double seconds) {
       while (avcodec_receive_frame(ctx, frame) == 0) {
         const double t = frame->best_effort_timestamp * av_q2d(stream->time_base) - zero;
         if (t <= seconds + 1e-4) {
-          QImage image(frame->width, frame->height, QImage::Format_RGB32);
-          SwsContext* sws = sws_getContext(frame->width, frame->height, AVPixelFormat(frame->format), frame->width,
-                                           frame->height, AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr);
-          uint8_t* dst[4] = {image.bits(), nullptr, nullptr, nullptr};
-          const int stride[4] = {static_cast<int>(image.bytesPerLine()), 0, 0, 0};
-          sws_scale(sws, frame->data, frame->linesize, 0, frame->height, dst, stride);
-          sws_freeContext(sws);
-          best = image;
+          best = ToImage(frame);
         } else {
           done = true;
         }
