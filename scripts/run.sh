@@ -9,7 +9,7 @@
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 bash "$repo/scripts/install-deps.sh"
-cmake -S "$repo" -B "$repo/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTUNEVANE_BENCH=OFF >/dev/null
+cmake -S "$repo" -B "$repo/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$repo/build" --target "${PROGRAM:-Tunevane}" demo_clip
 if [ $# -gt 0 ]; then
   exec "$repo/build/src/${PROGRAM:-Tunevane}" "$@"
