@@ -1,5 +1,7 @@
 #include "controls/media/picture.h"
 
+#include "controls/media/picture_halve.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -72,6 +74,14 @@ PictureSize FitPicture(const AVFrame* frame, double display_aspect, PictureSize 
 bool PictureConverter::Convert(const AVFrame* frame, PictureSize size, AVPixelFormat format, Quality quality,
                                std::uint8_t* dst, int stride) {
   if (!dst || !Valid(size) || !Valid(PictureSize{frame->width, frame->height})) return false;
+  if (quality == Quality::Display) {
+    for (int i = 0; CanHalve(frame->format) && frame->width >= 2 * size.width && frame->height >= 2 * size.height;
+         i ^= 1) {
+      if (!halves_[i]) halves_[i].reset(av_frame_alloc());
+      if (!halves_[i] || !HalvePicture(frame, halves_[i].get())) break;
+      frame = halves_[i].get();
+    }
+  }
   int flags = SWS_AREA;
   if (quality == Quality::Still)
     flags = size.width == frame->width && size.height == frame->height ? SWS_BILINEAR : SWS_BICUBIC;

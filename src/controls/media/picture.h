@@ -54,7 +54,9 @@ PictureSize DisplaySize(const AVFrame* frame, double display_aspect);
 PictureSize FitPicture(const AVFrame* frame, double display_aspect, PictureSize box);
 
 // Converts decoded frames to packed RGB with one swscale context kept from
-// call to call. One per thread.
+// call to call. One per thread. For display, a frame at least twice as large
+// as the picture drawn from it each way is first halved by a 2 x 2 box
+// average (see picture_halve.h), as often as that holds.
 class PictureConverter {
  public:
   enum class Quality {
@@ -69,6 +71,7 @@ class PictureConverter {
 
  private:
   SwsPtr sws_;
+  FramePtr halves_[2];  // the halved frames, kept for the next picture
 };
 
 // Prepares `frame` for display at `size` in a buffer from `pool`. The
