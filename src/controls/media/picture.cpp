@@ -1,13 +1,13 @@
 #include "controls/media/picture.h"
 
-#include "controls/media/picture_halve.h"
-
 #include <algorithm>
 #include <cmath>
 
 extern "C" {
 #include <libavutil/imgutils.h>
 }
+
+#include "controls/media/picture_halve.h"
 
 namespace media {
 namespace {
