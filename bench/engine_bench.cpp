@@ -118,19 +118,23 @@ double CurrentRssMb() {
   return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
-// Runs a program and returns its own rusage (not other children's).
-Anchor RunChild(std::vector<std::string> args) {
+// Runs a program (no shell: a clip's name is never read as a command) and
+// returns its own rusage (not other children's). A quiet run's output goes
+// nowhere; otherwise its errors show.
+Anchor RunChild(std::vector<std::string> args, bool quiet = true) {
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
-  posix_spawn_file_actions_t quiet;
-  posix_spawn_file_actions_init(&quiet);
-  posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&quiet, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_t quiet_output;
+  posix_spawn_file_actions_init(&quiet_output);
+  if (quiet) {
+    posix_spawn_file_actions_addopen(&quiet_output, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&quiet_output, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  }
   pid_t pid = 0;
   Anchor anchor;
-  const int spawned = posix_spawn(&pid, argv[0], &quiet, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&quiet);
+  const int spawned = posix_spawn(&pid, argv[0], &quiet_output, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&quiet_output);
   if (spawned != 0) return anchor;
   int status = 0;
   rusage usage{};
@@ -141,12 +145,25 @@ Anchor RunChild(std::vector<std::string> args) {
   return anchor;
 }
 
-int RunShell(const std::string& command) {
-  const int rc = std::system(command.c_str());
-  return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+// ffmpeg, quiet but for its errors, with these arguments.
+bool RunFfmpeg(std::vector<std::string> arguments) {
+  std::vector<std::string> args = {TUNEVANE_FFMPEG_EXE, "-nostdin", "-v", "error", "-y"};
+  args.insert(args.end(), arguments.begin(), arguments.end());
+  return RunChild(std::move(args), false).ok;
 }
 
-std::string Ffmpeg() { return TUNEVANE_FFMPEG_EXE; }
+// The blank-separated words of a fixed argument list.
+std::vector<std::string> Words(const std::string& text) {
+  std::vector<std::string> words;
+  std::size_t at = 0;
+  while ((at = text.find_first_not_of(' ', at)) != std::string::npos) {
+    const std::size_t end = text.find(' ', at);
+    words.push_back(text.substr(at, end - at));
+    at = end;
+  }
+  return words;
+}
+
 
 // Makes bench-clips/file with the given ffmpeg arguments, once.
 std::string MakeClip(const std::string& file, const std::string& arguments) {
@@ -156,7 +173,9 @@ std::string MakeClip(const std::string& file, const std::string& arguments) {
   std::printf("making %s ...\n", path.c_str());
   std::fflush(stdout);
   const std::string part = path + ".part" + std::filesystem::path(file).extension().string();
-  if (RunShell("\"" + Ffmpeg() + "\" -nostdin -v error -y " + arguments + " " + part) != 0) return {};
+  std::vector<std::string> args = Words(arguments);
+  args.push_back(part);
+  if (!RunFfmpeg(std::move(args))) return {};
   std::filesystem::rename(part, path);
   return path;
 }
@@ -173,13 +192,12 @@ std::string MakeDefaultClip(double minutes) {
 std::string SoundOf(const std::string& clip) {
   const std::string wav = clip + ".wav";
   if (std::filesystem::exists(wav)) return wav;
-  if (RunShell("\"" + Ffmpeg() + "\" -nostdin -v error -y -i \"" + clip + "\" -vn -c:a pcm_s16le \"" + wav + "\"") != 0)
-    return {};
+  if (!RunFfmpeg({"-i", clip, "-vn", "-c:a", "pcm_s16le", wav})) return {};
   return wav;
 }
 
 Anchor FfmpegDecode(const std::string& clip) {
-  return RunChild({Ffmpeg(), "-nostdin", "-v", "error", "-i", clip, "-f", "null", "-"});
+  return RunChild({TUNEVANE_FFMPEG_EXE, "-nostdin", "-v", "error", "-i", clip, "-f", "null", "-"});
 }
 
 Anchor SoundTouchStretch(const std::string& wav, const Options& o) {
