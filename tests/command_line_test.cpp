@@ -7,28 +7,11 @@
 
 #include <filesystem>
 
-#include "controls/movie_player.h"
 #include "media/support/media_clips.h"
-#include "player/frm_main.h"
-#include "support/fake_platform.h"
+#include "media/support/player_driver.h"
+#include "support/window_fixture.h"
 
 namespace {
-
-struct StartedWith {
-  explicit StartedWith(const QString& commandLine, Edition edition = Edition::Tunevane) {
-    player = new MoviePlayer(nullptr, MoviePlayer::AudioOutput::Pulled);
-    window = std::make_unique<frmMain>(edition, fake.platform, player);
-    window->Load(commandLine);
-  }
-  void Pull(double seconds) {
-    std::vector<float> buffer(1024 * 2);
-    for (int done = 0; done < seconds * player->AudioSampleRate(); done += 1024)
-      player->PullAudio(buffer.data(), 1024);
-  }
-  FakePlatform fake;
-  MoviePlayer* player = nullptr;  // owned by the window
-  std::unique_ptr<frmMain> window;
-};
 
 class CancelledOpen : public ::testing::TestWithParam<Edition> {};
 
@@ -37,12 +20,12 @@ class CancelledOpen : public ::testing::TestWithParam<Edition> {};
 // was, with its loop window and marks.
 TEST_P(CancelledOpen, AtFirstUseLeavesTheVideoFromTheCommandLinePlaying) {
   const QString clip = QString::fromStdString(media_test::MovieClip("cancel.mp4", 10));
-  StartedWith s(clip, GetParam());
+  RealEngineWindow s(clip, GetParam());
   frmMain* w = s.window.get();
   ASSERT_GT(s.player->Duration(), 9);
   w->sldBegin->setValue(2);
   w->sldEnd->setValue(8);
-  s.Pull(3.0);
+  media_test::PullSeconds(*s.player, 3.0);
   w->AddMarkCommand();
   ASSERT_TRUE(QTest::qWaitFor([&] { return !s.player->CurrentImage().isNull(); }, 10000));
   const double before = s.player->Position();
@@ -57,7 +40,7 @@ TEST_P(CancelledOpen, AtFirstUseLeavesTheVideoFromTheCommandLinePlaying) {
   EXPECT_EQ(w->sldBegin->value(), 2);
   EXPECT_EQ(w->sldEnd->value(), 8);
   EXPECT_EQ(w->lstMark->count(), 1);
-  s.Pull(0.5);
+  media_test::PullSeconds(*s.player, 0.5);
   EXPECT_GT(s.player->Position(), before + 0.3) << "playback went on from where it was";
   EXPECT_FALSE(s.player->CurrentImage().isNull()) << "the picture stays";
 }
@@ -66,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(Both, CancelledOpen, ::testing::Values(Edition::Tunevan
 
 TEST(CancelledOpen, OfAFileThatCannotBeOpenedClosesTheVideoAndSaysWhy) {
   const QString clip = QString::fromStdString(media_test::MovieClip("cancel2.mp4", 4));
-  StartedWith s(clip);
+  RealEngineWindow s(clip);
   s.fake.dialogs.answers.push_back(QString::fromStdString(media_test::WriteFile("not-a-video.mp4", "text")));
   s.window->OpenCommand();
   EXPECT_FALSE(s.player->IsOpen());
@@ -80,7 +63,7 @@ TEST(CommandLine, RelativeNameGivesExcerptsThatLoadAgain) {
   const QString folder = QString::fromStdString(std::filesystem::path(clip).parent_path().string());
   const QString started = QDir::currentPath();
   ASSERT_TRUE(QDir::setCurrent(folder));
-  StartedWith s(QStringLiteral("relative.mp4"));
+  RealEngineWindow s(QStringLiteral("relative.mp4"));
   ASSERT_TRUE(QDir::setCurrent(started));
   ASSERT_TRUE(s.player->IsOpen());
   EXPECT_EQ(s.player->MediaFile(), folder + QStringLiteral("/relative.mp4"));
@@ -88,7 +71,7 @@ TEST(CommandLine, RelativeNameGivesExcerptsThatLoadAgain) {
   const QString excerpt = folder + QStringLiteral("/relative.tvx");
   s.fake.dialogs.answers.push_back(excerpt);
   s.window->SaveExcerptCommand();
-  StartedWith reader{QString()};
+  RealEngineWindow reader{QString()};
   reader.fake.dialogs.answers.push_back(excerpt);
   reader.window->LoadExcerptCommand();
   EXPECT_TRUE(reader.fake.messages.shown.isEmpty());

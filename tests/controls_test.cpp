@@ -10,6 +10,7 @@
 #include "platform/common_dialog.h"
 #include "platform/folder_picker.h"
 #include "support/dialog_meeter.h"
+#include "support/window_fixture.h"
 
 TEST(ValueSlider, RaisesDuringAChangingWriteOnly) {
   ValueSlider s(-12, 12, 0);
@@ -140,12 +141,6 @@ struct WindowWithDialog : QWidget {
   explicit WindowWithDialog(DialogPresenter& presenter) : dialog(presenter) {}
   CommonDialog dialog;
 };
-
-void ShowActive(QWidget* w) {
-  w->show();
-  w->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-}
 
 }  // namespace
 

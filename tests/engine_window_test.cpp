@@ -5,38 +5,20 @@
 
 #include <memory>
 
-#include "controls/movie_player.h"
 #include "media/support/media_clips.h"
+#include "media/support/player_driver.h"
 #include "media/support/sound_measure.h"
-#include "support/fake_platform.h"
-#include "player/frm_main.h"
+#include "support/window_fixture.h"
 
 namespace {
 
-struct RealWindow {
-  explicit RealWindow(const QString& clip) {
-    player = new MoviePlayer(nullptr, MoviePlayer::AudioOutput::Pulled);
-    window = std::make_unique<frmMain>(Edition::Tunevane, fake.platform, player);
+// The window on the real engine, with every position it reports.
+struct RealWindow : RealEngineWindow {
+  explicit RealWindow(const QString& clip) : RealEngineWindow(clip) {
     QObject::connect(player, &MoviePlayerBase::PositionChanged,
                      [this](double p, const QString&) { reports.push_back(p); });
-    window->Load(clip);
   }
-  // Pulls `seconds` of output sound (fewer at the end of the media).
-  std::vector<float> pull(double seconds) {
-    std::vector<float> out;
-    const int rate = player->AudioSampleRate();
-    const int chunk = 1024;
-    std::vector<float> buf(chunk * 2);
-    for (int done = 0; done < seconds * rate; done += chunk) {
-      const int got = player->PullAudio(buf.data(), chunk);
-      out.insert(out.end(), buf.begin(), buf.begin() + got * 2);
-      if (got < chunk) break;
-    }
-    return out;
-  }
-  FakePlatform fake;
-  MoviePlayer* player = nullptr;
-  std::unique_ptr<frmMain> window;
+  std::vector<float> pull(double seconds) { return media_test::PullSeconds(*player, seconds); }
   std::vector<double> reports;
 };
 

@@ -116,10 +116,7 @@ struct FocusedControl : WindowHarness {
     window->sldPitchSemi->setValue(-2);
     window->sldSpeed->setValue(120);
   }
-  ~FocusedControl() {
-    for (QWidget* t : QApplication::topLevelWidgets())
-      if (t != window.get() && t->isVisible()) t->close();
-  }
+  ~FocusedControl() { CloseOtherWindows(window.get()); }
   // The state any hotkey in the cases below would change.
   QString MainState() const {
     const frmMain* w = window.get();

@@ -36,11 +36,6 @@ void ClickAt(QWidget* widget, QPoint at) {
 }
 void Click(QWidget* widget) { ClickAt(widget, widget->rect().center()); }
 
-void ShowActive(QWidget* w) {
-  w->show();
-  w->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-}
 
 // A shown, active main window after its load step, with a video of 100 s
 // reported so that marks can be added.
@@ -50,10 +45,7 @@ struct ShownMain : WindowHarness {
     window->Load(QString());
     ShowActive(window.get());
   }
-  ~ShownMain() {
-    for (QWidget* t : QApplication::topLevelWidgets())
-      if (t != window.get() && t->isVisible()) t->close();
-  }
+  ~ShownMain() { CloseOtherWindows(window.get()); }
 };
 
 // --- sliders under the mouse ----------------------------------------------

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QApplication>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <memory>
 
+#include "controls/movie_player.h"
 #include "player/frm_main.h"
 #include "support/fake_movie_player.h"
 #include "support/fake_platform.h"
@@ -26,3 +29,30 @@ struct WindowHarness {
   FakeMoviePlayer* player = nullptr;  // owned by the window
   std::unique_ptr<frmMain> window;
 };
+
+// A main window of either edition on the real engine, its sound pulled by
+// the test (media_test::PullSeconds), after its load step with commandLine.
+struct RealEngineWindow {
+  explicit RealEngineWindow(const QString& commandLine, Edition edition = Edition::Tunevane)
+      : player(new MoviePlayer(nullptr, MoviePlayer::AudioOutput::Pulled)),
+        window(std::make_unique<frmMain>(edition, fake.platform, player)) {
+    window->Load(commandLine);
+  }
+  FakePlatform fake;
+  MoviePlayer* player;  // owned by the window
+  std::unique_ptr<frmMain> window;
+};
+
+// Shows a window and waits until it is the active one.
+inline void ShowActive(QWidget* w) {
+  w->show();
+  w->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+}
+
+// Closes every shown window but `keep` (the calculators, snapshot and
+// dialog windows a test opened from it).
+inline void CloseOtherWindows(const QWidget* keep) {
+  for (QWidget* t : QApplication::topLevelWidgets())
+    if (t != keep && t->isVisible()) t->close();
+}
