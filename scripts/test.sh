@@ -27,7 +27,11 @@ echo "== build and test under ThreadSanitizer"
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTUNEVANE_TSAN=ON -DTUNEVANE_BENCH=OFF \
   -DTUNEVANE_TESTS=ON
 cmake --build build-tsan -j "$jobs"
-TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tests/tsan.supp" \
+# Copies and fills made inside the uninstrumented libraries are not checked:
+# their own locking is invisible here, so every such access would be a report
+# to suppress, and the reports cost so much that full-screen painting stalls
+# the event loop for seconds. Our own code's accesses are all still checked.
+TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 ignore_noninstrumented_modules=1 suppressions=$PWD/tests/tsan.supp" \
   ctest --test-dir build-tsan "${ctest_args[@]}"
 
 echo "== fuzz the excerpt reader"

@@ -66,6 +66,18 @@ bool AnyWindowVisible() {
   return false;
 }
 
+// Names what keeps the program from ending, for the failure message.
+std::string OpenWindows() {
+  std::string out;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible())
+      out += std::string(w->metaObject()->className()) + " '" + w->objectName().toStdString() + "' ";
+  for (QWindow* w : QGuiApplication::topLevelWindows())
+    if (w->isVisible())
+      out += std::string("[window ") + w->metaObject()->className() + " '" + w->objectName().toStdString() + "'] ";
+  return out.empty() ? std::string("none visible") : out;
+}
+
 // --- closing -----------------------------------------------------------------
 
 enum class Way { CloseBox, MenuExit };
@@ -134,13 +146,16 @@ TEST_P(Closing, EndsTheProgramWithStatusZeroAfterItsUnloadStep) {
   bool timedOut = false;
   QTimer watchdog;
   watchdog.setSingleShot(true);
+  std::string stayed;
   QObject::connect(&watchdog, &QTimer::timeout, [&] {
     timedOut = true;
+    stayed = OpenWindows();
     QApplication::exit(3);
   });
   watchdog.start(20000);
   const int status = QApplication::exec();
-  EXPECT_FALSE(timedOut) << "a window stayed open, so the program would not have ended";
+  EXPECT_FALSE(timedOut) << "a window stayed open, so the program would not have ended: " << stayed
+                         << (program->window ? "(the main window still exists)" : "(the main window is gone)");
   EXPECT_EQ(status, 0);
   EXPECT_TRUE(program->window.isNull()) << "the main window is deleted on close";
   EXPECT_TRUE(surface.isNull()) << "the picture went with the window";
