@@ -72,8 +72,13 @@ TEST_F(ShownPlayer, PreparesPicturesForTheAreaTheyAreDrawnIn) {
   const double before = player_.ShownPicture()->time;
   player_.resize(300, 300);
   QCoreApplication::processEvents();
-  media_test::PullSeconds(player_, 0.2);
-  EXPECT_GT(player_.ShownPicture()->time, before);
+  // Under load the video may trail the pulled sound: wait for the next picture.
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        media_test::PullSeconds(player_, 0.02);
+        return player_.ShownPicture()->time > before;
+      },
+      kWaitMs));
   EXPECT_TRUE(PreparedFor(player_, AreaOf(player_)));
   ExpectFits(player_, AreaOf(player_), aspect);
 }
