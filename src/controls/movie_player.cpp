@@ -105,6 +105,7 @@ void MoviePlayer::setMediaFile(const QString& path) {
 void MoviePlayer::CloseMedia() {
   tick_.stop();
   player_.Close();
+  still_ = {};
   surface_->SetPicture(nullptr);
   surface_->SetMessage(QString());
   error_.clear();
@@ -122,7 +123,10 @@ void MoviePlayer::SetPosition(double seconds) { player_.Seek(seconds); }
 void MoviePlayer::OnTick() { Present(player_.Tick(), false); }
 
 void MoviePlayer::Present(const media::Player::TickResult& result, bool force_report) {
-  if (result.new_picture) surface_->SetPicture(player_.Picture());
+  if (result.new_picture) {
+    surface_->SetPicture(player_.Picture());
+    still_ = {};  // only a snapshot's second write wants it, and that comes before the next picture
+  }
   if (result.reached_end) {
     ReportPosition(player_.Position());  // once more at the end
     return;
@@ -177,10 +181,16 @@ bool MoviePlayer::WaitForPicture() {
 bool MoviePlayer::WriteFrame(const QString& path, int format) {
   if (!player_.IsOpen() || format < 0 || format > 4 || !WaitForPicture()) return false;
   // The whole frame as it looks (display aspect), not the picture as drawn.
-  const media::FullPicture whole = media::ConvertFullPicture(*player_.Picture(), AV_PIX_FMT_RGB24);
-  if (!whole.pixels) return false;
+  const media::SourceFrame& source = player_.Picture()->source;
+  const bool converted = still_.pixels && !still_of_.expired() && !still_of_.owner_before(source) &&
+                         !source.owner_before(still_of_);
+  if (!converted) {
+    still_ = media::ConvertFullPicture(*player_.Picture(), AV_PIX_FMT_RGB24);
+    still_of_ = source;
+  }
+  if (!still_.pixels) return false;
   return media::WriteStill(QFile::encodeName(path).toStdString(), static_cast<media::StillFormat>(format),
-                           whole.pixels.Data(), whole.size.width, whole.size.height, whole.stride);
+                           still_.pixels.Data(), still_.size.width, still_.size.height, still_.stride);
 }
 
 void MoviePlayer::SaveSnapshot(const QString& path, std::int16_t format) {

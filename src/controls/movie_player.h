@@ -100,4 +100,8 @@ class MoviePlayer : public MoviePlayerBase {
   bool pre_open_ = false;
   bool full_screen_ = false;
   QPointer<QWidget> focus_before_;  // had the keyboard when full screen began
+  // The last frame written as a still, converted, and the decoded frame it
+  // came from: a snapshot writes one frame twice (its file, then the preview).
+  media::FullPicture still_;
+  std::weak_ptr<const AVFrame> still_of_;
 };
