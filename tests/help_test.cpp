@@ -90,7 +90,9 @@ TEST_P(HelpOfEdition, NoneOfTheThreeTouchesPlayback) {
 INSTANTIATE_TEST_SUITE_P(Both, HelpOfEdition, ::testing::Values(Edition::Tunevane, Edition::Classic));
 
 TEST(HelpPage, ShipsWithTheSources) {
-  QFile page(QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("../resources/help/tunevane.html")));
+  // The source folder as the build knows it: __FILE__ is relative where a
+  // compiler cache rewrites paths.
+  QFile page(QStringLiteral(QT_TESTCASE_SOURCEDIR "/../resources/help/tunevane.html"));
   ASSERT_TRUE(page.open(QIODevice::ReadOnly));
   EXPECT_TRUE(page.readAll().contains("<title>Tunevane Help</title>"));
 }
