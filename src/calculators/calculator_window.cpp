@@ -37,12 +37,12 @@ QLabel* AddLabel(QWidget* parent, const QString& name, const QString& caption, i
   return l;
 }
 
-PictureButton* AddPictureButton(QWidget* parent, const QString& name, int left, int top, int width, int height,
-                                const QString& tip) {
+PictureButton* AddPictureButton(QWidget* parent, const QString& name, const QString& picture, int left, int top,
+                                int width, int height, const QString& tip) {
   auto* b = new PictureButton(parent);
   b->setObjectName(name);
   b->setGeometry(Tw(left), Tw(top), Tw(width), Tw(height));
-  b->setPicture(ButtonPicture(name, QSize(Tw(width) - 2, Tw(height) - 2), parent->devicePixelRatioF()));
+  b->setPicture(ButtonPicture(picture, QSize(Tw(width) - 2, Tw(height) - 2), parent->devicePixelRatioF()));
   if (!tip.isEmpty()) b->setToolTip(tip);
   return b;
 }

@@ -61,18 +61,28 @@ frmMovieDurationCalculator::frmMovieDurationCalculator(QWidget* parent) : QWidge
 
   const QString setHour = QStringLiteral("Set hour");
   const QString setMinute = QStringLiteral("Set minute");
-  cmdHourUp = AddPictureButton(this, QStringLiteral("cmdHourUp"), 825, 1830, 210, 135, setHour);
-  cmdHourDown = AddPictureButton(this, QStringLiteral("cmdHourDown"), 825, 1965, 210, 135, setHour);
-  cmd10MinuteUp = AddPictureButton(this, QStringLiteral("cmd10MinuteUp"), 1080, 1710, 210, 135, setMinute);
-  cmd10MinuteDown = AddPictureButton(this, QStringLiteral("cmd10MinuteDown"), 1080, 2100, 210, 135, setMinute);
-  cmdMinuteUp = AddPictureButton(this, QStringLiteral("cmdMinuteUp"), 1590, 1830, 210, 135, setMinute);
-  cmdMinuteDown = AddPictureButton(this, QStringLiteral("cmdMinuteDown"), 1590, 1965, 210, 135, setMinute);
+  // A single chevron steps a figure by one, a double one by ten.
+  const QString stepUp = QStringLiteral("step-up");
+  const QString stepDown = QStringLiteral("step-down");
+  const QString stepDoubleUp = QStringLiteral("step-double-up");
+  const QString stepDoubleDown = QStringLiteral("step-double-down");
+  cmdHourUp = AddPictureButton(this, QStringLiteral("cmdHourUp"), stepUp, 825, 1830, 210, 135, setHour);
+  cmdHourDown = AddPictureButton(this, QStringLiteral("cmdHourDown"), stepDown, 825, 1965, 210, 135, setHour);
+  cmd10MinuteUp = AddPictureButton(this, QStringLiteral("cmd10MinuteUp"), stepDoubleUp,
+                                   1080, 1710, 210, 135, setMinute);
+  cmd10MinuteDown = AddPictureButton(this, QStringLiteral("cmd10MinuteDown"), stepDoubleDown,
+                                     1080, 2100, 210, 135, setMinute);
+  cmdMinuteUp = AddPictureButton(this, QStringLiteral("cmdMinuteUp"), stepUp, 1590, 1830, 210, 135, setMinute);
+  cmdMinuteDown = AddPictureButton(this, QStringLiteral("cmdMinuteDown"), stepDown, 1590, 1965, 210, 135, setMinute);
   // The second buttons carry the minute tooltip in the original design too.
-  cmd10SecondUp = AddPictureButton(this, QStringLiteral("cmd10SecondUp"), 1845, 1710, 210, 135, setMinute);
-  cmd10SecondDown = AddPictureButton(this, QStringLiteral("cmd10SecondDown"), 1845, 2100, 210, 135, setMinute);
-  cmdSecondUp = AddPictureButton(this, QStringLiteral("cmdSecondUp"), 2370, 1830, 210, 135, setMinute);
-  cmdSecondDown = AddPictureButton(this, QStringLiteral("cmdSecondDown"), 2370, 1965, 210, 135, setMinute);
-  cmdReset = AddPictureButton(this, QStringLiteral("cmdReset"), 2565, 1830, 270, 240, QStringLiteral("Reset"));
+  cmd10SecondUp = AddPictureButton(this, QStringLiteral("cmd10SecondUp"), stepDoubleUp,
+                                   1845, 1710, 210, 135, setMinute);
+  cmd10SecondDown = AddPictureButton(this, QStringLiteral("cmd10SecondDown"), stepDoubleDown,
+                                     1845, 2100, 210, 135, setMinute);
+  cmdSecondUp = AddPictureButton(this, QStringLiteral("cmdSecondUp"), stepUp, 2370, 1830, 210, 135, setMinute);
+  cmdSecondDown = AddPictureButton(this, QStringLiteral("cmdSecondDown"), stepDown, 2370, 1965, 210, 135, setMinute);
+  cmdReset = AddPictureButton(this, QStringLiteral("cmdReset"), QStringLiteral("reset-all"),
+                              2565, 1830, 270, 240, QStringLiteral("Reset"));
   cmdApply = design::AddCaptionButton(this, QStringLiteral("cmdApply"), QStringLiteral("Apply new movie speed"),
                                        QString(), 525, 2430, 1950, 615);
 

@@ -17,11 +17,12 @@ frmMain* g_instance = nullptr;
 
 using Command = void (frmMain::*)();
 
-// One row a button: where it stands (twips, as designed), its tooltip and the
-// routine its Click runs. Rows without a routine belong to features that
-// are bound elsewhere (or to nothing).
+// One row a button: its picture, where it stands (twips, as designed), its
+// tooltip and the routine its Click runs. Rows without a routine belong to
+// features that are bound elsewhere (or to nothing).
 struct ButtonRow {
   const char* name;
+  const char* picture;  // resources/icons/<picture>.svg
   int left, top, width, height;
   const char* tip;
   Command click;
@@ -30,69 +31,69 @@ struct ButtonRow {
 
 const ButtonRow kButtons[] = {
     // toolbar
-    {"tlbCmdOpen", 240, 480, 300, 345, "Open video file (Alt+O)", &frmMain::OpenCommand, ButtonRow::Toolbar},
-    {"tlbCmdLoadExcerpt", 585, 480, 300, 345, "Load excerpt (Ctrl+L)", &frmMain::LoadExcerptCommand, ButtonRow::Toolbar},
-    {"tlbCmdSaveExcerpt", 930, 480, 300, 345, "Save excerpt (Ctrl+S)", &frmMain::SaveExcerptCommand, ButtonRow::Toolbar},
-    {"tlbCmdPause", 1275, 480, 300, 345, "Pause (Alt+Spacebar)", &frmMain::PauseCommand, ButtonRow::Toolbar},
-    {"tlbCmdRewind", 1620, 480, 300, 345, "5 seconds back (Alt+Left Arrow)", &frmMain::RewindCommand, ButtonRow::Toolbar},
-    {"tlbCmdLoopWinBack", 1965, 480, 300, 345, "loop window 1 second back (Shift+Left arrow)", &frmMain::LoopWinBackCommand, ButtonRow::Toolbar},
-    {"tlbCmdStop", 2310, 480, 300, 345, "Stop (Alt+Backspace)", &frmMain::StopCommand, ButtonRow::Toolbar},
-    {"tlbCmdLoopWinForward", 2655, 480, 300, 345, "loop window 1 second forward (Shift+Right arrow)", &frmMain::LoopWinForwardCommand, ButtonRow::Toolbar},
-    {"tlbCmdFForward", 3000, 480, 300, 345, "5 seconds forward (Alt+Right Arrow)", &frmMain::FForwardCommand, ButtonRow::Toolbar},
-    {"tlbCmdPlayLoop", 3345, 480, 300, 345, "Play loop (Alt+L)", &frmMain::PlayLoopCommand, ButtonRow::Toolbar},
-    {"tlbCmdPlay", 3690, 480, 300, 345, "Play (Alt+P)", &frmMain::PlayCommand, ButtonRow::Toolbar},
-    {"tlbCmdResize", 4035, 480, 300, 345, "Full screen (Alt+Tab)", &frmMain::FullScreenCommand, ButtonRow::Toolbar},
-    {"tlbCmdSnapshot", 4380, 480, 300, 345, "Snapshot (Alt+S)", &frmMain::SnapshotCommand, ButtonRow::Toolbar},
-    {"tlbCmdSnapshotFolder", 4725, 480, 300, 345, "Choose snapshot location and format", &frmMain::SnapshotFolderCommand, ButtonRow::Toolbar},
-    {"cmdKeyCalc", 5070, 480, 300, 345, "Transpose calculator", &frmMain::KeyCalcCommand, ButtonRow::Toolbar},
-    {"cmdMovieSpeedCalc", 5415, 480, 300, 345, "Movie duration calculator", &frmMain::MovieSpeedCalcCommand, ButtonRow::Toolbar},
-    {"cmdHelp", 5760, 480, 300, 330, "Help", &frmMain::HelpCommand, ButtonRow::Toolbar},
-    {"cmdAbout", 6105, 480, 300, 330, "Help", &frmMain::AboutCommand, ButtonRow::Toolbar},
+    {"tlbCmdOpen", "open", 240, 480, 300, 345, "Open video file (Alt+O)", &frmMain::OpenCommand, ButtonRow::Toolbar},
+    {"tlbCmdLoadExcerpt", "load-excerpt", 585, 480, 300, 345, "Load excerpt (Ctrl+L)", &frmMain::LoadExcerptCommand, ButtonRow::Toolbar},
+    {"tlbCmdSaveExcerpt", "save-excerpt", 930, 480, 300, 345, "Save excerpt (Ctrl+S)", &frmMain::SaveExcerptCommand, ButtonRow::Toolbar},
+    {"tlbCmdPause", "pause", 1275, 480, 300, 345, "Pause (Alt+Spacebar)", &frmMain::PauseCommand, ButtonRow::Toolbar},
+    {"tlbCmdRewind", "rewind", 1620, 480, 300, 345, "5 seconds back (Alt+Left Arrow)", &frmMain::RewindCommand, ButtonRow::Toolbar},
+    {"tlbCmdLoopWinBack", "loop-window-back", 1965, 480, 300, 345, "loop window 1 second back (Shift+Left arrow)", &frmMain::LoopWinBackCommand, ButtonRow::Toolbar},
+    {"tlbCmdStop", "stop", 2310, 480, 300, 345, "Stop (Alt+Backspace)", &frmMain::StopCommand, ButtonRow::Toolbar},
+    {"tlbCmdLoopWinForward", "loop-window-forward", 2655, 480, 300, 345, "loop window 1 second forward (Shift+Right arrow)", &frmMain::LoopWinForwardCommand, ButtonRow::Toolbar},
+    {"tlbCmdFForward", "fast-forward", 3000, 480, 300, 345, "5 seconds forward (Alt+Right Arrow)", &frmMain::FForwardCommand, ButtonRow::Toolbar},
+    {"tlbCmdPlayLoop", "play-loop", 3345, 480, 300, 345, "Play loop (Alt+L)", &frmMain::PlayLoopCommand, ButtonRow::Toolbar},
+    {"tlbCmdPlay", "play", 3690, 480, 300, 345, "Play (Alt+P)", &frmMain::PlayCommand, ButtonRow::Toolbar},
+    {"tlbCmdResize", "full-screen", 4035, 480, 300, 345, "Full screen (Alt+Tab)", &frmMain::FullScreenCommand, ButtonRow::Toolbar},
+    {"tlbCmdSnapshot", "snapshot", 4380, 480, 300, 345, "Snapshot (Alt+S)", &frmMain::SnapshotCommand, ButtonRow::Toolbar},
+    {"tlbCmdSnapshotFolder", "snapshot-folder", 4725, 480, 300, 345, "Choose snapshot location and format", &frmMain::SnapshotFolderCommand, ButtonRow::Toolbar},
+    {"cmdKeyCalc", "transpose-calculator", 5070, 480, 300, 345, "Transpose calculator", &frmMain::KeyCalcCommand, ButtonRow::Toolbar},
+    {"cmdMovieSpeedCalc", "duration-calculator", 5415, 480, 300, 345, "Movie duration calculator", &frmMain::MovieSpeedCalcCommand, ButtonRow::Toolbar},
+    {"cmdHelp", "help", 5760, 480, 300, 330, "Help", &frmMain::HelpCommand, ButtonRow::Toolbar},
+    {"cmdAbout", "about", 6105, 480, 300, 330, "Help", &frmMain::AboutCommand, ButtonRow::Toolbar},
     // top right and volume
-    {"cmdHalvorsk", 8010, 105, 1515, 375, "Visit Halvorsk web site", nullptr, ButtonRow::Other},
-    {"cmdGainDown", 3195, 5685, 180, 240, "", &frmMain::cmdGainDown_Click, ButtonRow::Other},
-    {"cmdGainUp", 3375, 5685, 180, 240, "", &frmMain::cmdGainUp_Click, ButtonRow::Other},
+    {"cmdHalvorsk", "web-site", 8010, 105, 1515, 375, "Visit Halvorsk web site", nullptr, ButtonRow::Other},
+    {"cmdGainDown", "volume-down", 3195, 5685, 180, 240, "", &frmMain::cmdGainDown_Click, ButtonRow::Other},
+    {"cmdGainUp", "volume-up", 3375, 5685, 180, 240, "", &frmMain::cmdGainUp_Click, ButtonRow::Other},
     // large transport buttons
-    {"cmdOpen", 180, 7695, 600, 645, "OPEN (ALT+O)", &frmMain::OpenCommand, ButtonRow::Large},
-    {"cmdPause", 795, 7680, 600, 645, "PAUSE (ALT+SPACEBAR)", &frmMain::PauseCommand, ButtonRow::Large},
-    {"cmdRewind", 1455, 7695, 600, 645, "5 SECONDS BACK (ALT+LEFT ARROW)", &frmMain::RewindCommand, ButtonRow::Large},
-    {"cmdLoopWinBack", 2085, 7695, 600, 645, "LOOP WINDOW 1 SECOND BACK (SHIFT+LEFT ARROW)", &frmMain::LoopWinBackCommand, ButtonRow::Large},
-    {"cmdStop", 2715, 7695, 600, 645, "STOP (ALT+BACKSPACE)", &frmMain::StopCommand, ButtonRow::Large},
-    {"cmdLoopWinForward", 3360, 7695, 600, 645, "LOOP WINDOW 1 SECOND FORWARD (SHIFT+RIGHT ARROW)", &frmMain::LoopWinForwardCommand, ButtonRow::Large},
-    {"cmdFForward", 3990, 7695, 600, 645, "5 SECONDS FORWARD (ALT+RIGHT ARROW)", &frmMain::FForwardCommand, ButtonRow::Large},
-    {"cmdPlayLoop", 4620, 7695, 600, 645, "PLAY LOOP (ALT+L)", &frmMain::PlayLoopCommand, ButtonRow::Large},
-    {"cmdPlay", 5265, 7695, 600, 645, "PLAY (ALT+P)", &frmMain::PlayCommand, ButtonRow::Large},
-    {"cmdSnapshot", 5895, 7695, 600, 645, "SNAPSHOT (ALT+S)", &frmMain::SnapshotCommand, ButtonRow::Large},
+    {"cmdOpen", "open", 180, 7695, 600, 645, "OPEN (ALT+O)", &frmMain::OpenCommand, ButtonRow::Large},
+    {"cmdPause", "pause", 795, 7680, 600, 645, "PAUSE (ALT+SPACEBAR)", &frmMain::PauseCommand, ButtonRow::Large},
+    {"cmdRewind", "rewind", 1455, 7695, 600, 645, "5 SECONDS BACK (ALT+LEFT ARROW)", &frmMain::RewindCommand, ButtonRow::Large},
+    {"cmdLoopWinBack", "loop-window-back", 2085, 7695, 600, 645, "LOOP WINDOW 1 SECOND BACK (SHIFT+LEFT ARROW)", &frmMain::LoopWinBackCommand, ButtonRow::Large},
+    {"cmdStop", "stop", 2715, 7695, 600, 645, "STOP (ALT+BACKSPACE)", &frmMain::StopCommand, ButtonRow::Large},
+    {"cmdLoopWinForward", "loop-window-forward", 3360, 7695, 600, 645, "LOOP WINDOW 1 SECOND FORWARD (SHIFT+RIGHT ARROW)", &frmMain::LoopWinForwardCommand, ButtonRow::Large},
+    {"cmdFForward", "fast-forward", 3990, 7695, 600, 645, "5 SECONDS FORWARD (ALT+RIGHT ARROW)", &frmMain::FForwardCommand, ButtonRow::Large},
+    {"cmdPlayLoop", "play-loop", 4620, 7695, 600, 645, "PLAY LOOP (ALT+L)", &frmMain::PlayLoopCommand, ButtonRow::Large},
+    {"cmdPlay", "play", 5265, 7695, 600, 645, "PLAY (ALT+P)", &frmMain::PlayCommand, ButtonRow::Large},
+    {"cmdSnapshot", "snapshot", 5895, 7695, 600, 645, "SNAPSHOT (ALT+S)", &frmMain::SnapshotCommand, ButtonRow::Large},
     // mark column
-    {"cmdAddMark", 6690, 6090, 330, 330, "Add mark (F5)", &frmMain::AddMarkCommand, ButtonRow::Mark},
-    {"cmdDeleteMark", 6690, 6600, 330, 330, "Remove selected mark", &frmMain::cmdDeleteMark_Click, ButtonRow::Mark},
-    {"cmdClearMark", 6690, 7065, 330, 330, "Clear all marks and hide list", &frmMain::ClearMarksCommand, ButtonRow::Mark},
+    {"cmdAddMark", "add-mark", 6690, 6090, 330, 330, "Add mark (F5)", &frmMain::AddMarkCommand, ButtonRow::Mark},
+    {"cmdDeleteMark", "delete-mark", 6690, 6600, 330, 330, "Remove selected mark", &frmMain::cmdDeleteMark_Click, ButtonRow::Mark},
+    {"cmdClearMark", "clear-marks", 6690, 7065, 330, 330, "Clear all marks and hide list", &frmMain::ClearMarksCommand, ButtonRow::Mark},
     // step buttons, column by column, top to bottom
-    {"cmdTempo10Up", 7380, 6150, 330, 240, "+1", &frmMain::Tempo10UpCommand, ButtonRow::Step},
-    {"cmdTempo1Up", 7380, 6405, 330, 195, "+0.1", &frmMain::Tempo1UpCommand, ButtonRow::Step},
-    {"cmdTempoReset", 7380, 6630, 330, 240, "Reset", &frmMain::TempoResetCommand, ButtonRow::Step},
-    {"cmdTempo1Down", 7380, 6900, 330, 195, "-0.1", &frmMain::Tempo1DownCommand, ButtonRow::Step},
-    {"cmdTempo10Down", 7380, 7125, 330, 225, "-1", &frmMain::Tempo10DownCommand, ButtonRow::Step},
-    {"cmdPitch12UpSemi", 8175, 6150, 330, 240, "+12", &frmMain::Pitch12UpSemiCommand, ButtonRow::Step},
-    {"cmdPitch1UpSemi", 8175, 6405, 330, 195, "+1", &frmMain::Pitch1UpSemiCommand, ButtonRow::Step},
-    {"cmdPitchResetSemi", 8175, 6630, 330, 240, "Reset", &frmMain::PitchResetSemiCommand, ButtonRow::Step},
-    {"cmdPitch1DownSemi", 8190, 6915, 330, 195, "-1", &frmMain::Pitch1DownSemiCommand, ButtonRow::Step},
-    {"cmdPitch12DownSemi", 8175, 7125, 330, 225, "-12", &frmMain::Pitch12DownSemiCommand, ButtonRow::Step},
-    {"cmdPitch10UpGrad", 9000, 6150, 330, 240, "+1", &frmMain::Pitch10UpGradCommand, ButtonRow::Step},
-    {"cmdPitch1UpGrad", 9000, 6405, 330, 195, "+0.1", &frmMain::Pitch1UpGradCommand, ButtonRow::Step},
-    {"cmdPitchResetGrad", 9000, 6630, 330, 240, "Reset", &frmMain::PitchResetGradCommand, ButtonRow::Step},
-    {"cmdPitch1DownGrad", 9000, 6915, 330, 195, "-0.1", &frmMain::Pitch1DownGradCommand, ButtonRow::Step},
-    {"cmdPitch10DownGrad", 8985, 7110, 330, 225, "-1", &frmMain::Pitch10DownGradCommand, ButtonRow::Step},
-    {"cmdRate10Up", 9810, 6150, 330, 240, "+10", &frmMain::Rate10UpCommand, ButtonRow::Step},
-    {"cmdRate1Up", 9810, 6405, 330, 195, "+1", &frmMain::Rate1UpCommand, ButtonRow::Step},
-    {"cmdRateReset", 9810, 6645, 330, 240, "Reset", &frmMain::RateResetCommand, ButtonRow::Step},
-    {"cmdRate1Down", 9810, 6915, 330, 195, "-1", &frmMain::Rate1DownCommand, ButtonRow::Step},
-    {"cmdRate10Down", 9810, 7125, 330, 225, "-10", &frmMain::Rate10DownCommand, ButtonRow::Step},
-    {"cmdResetAll", 8580, 6585, 330, 330, "Reset all", &frmMain::ResetAllCommand, ButtonRow::Step},
+    {"cmdTempo10Up", "step-double-up", 7380, 6150, 330, 240, "+1", &frmMain::Tempo10UpCommand, ButtonRow::Step},
+    {"cmdTempo1Up", "step-up", 7380, 6405, 330, 195, "+0.1", &frmMain::Tempo1UpCommand, ButtonRow::Step},
+    {"cmdTempoReset", "step-reset", 7380, 6630, 330, 240, "Reset", &frmMain::TempoResetCommand, ButtonRow::Step},
+    {"cmdTempo1Down", "step-down", 7380, 6900, 330, 195, "-0.1", &frmMain::Tempo1DownCommand, ButtonRow::Step},
+    {"cmdTempo10Down", "step-double-down", 7380, 7125, 330, 225, "-1", &frmMain::Tempo10DownCommand, ButtonRow::Step},
+    {"cmdPitch12UpSemi", "step-double-up", 8175, 6150, 330, 240, "+12", &frmMain::Pitch12UpSemiCommand, ButtonRow::Step},
+    {"cmdPitch1UpSemi", "step-up", 8175, 6405, 330, 195, "+1", &frmMain::Pitch1UpSemiCommand, ButtonRow::Step},
+    {"cmdPitchResetSemi", "step-reset", 8175, 6630, 330, 240, "Reset", &frmMain::PitchResetSemiCommand, ButtonRow::Step},
+    {"cmdPitch1DownSemi", "step-down", 8190, 6915, 330, 195, "-1", &frmMain::Pitch1DownSemiCommand, ButtonRow::Step},
+    {"cmdPitch12DownSemi", "step-double-down", 8175, 7125, 330, 225, "-12", &frmMain::Pitch12DownSemiCommand, ButtonRow::Step},
+    {"cmdPitch10UpGrad", "step-double-up", 9000, 6150, 330, 240, "+1", &frmMain::Pitch10UpGradCommand, ButtonRow::Step},
+    {"cmdPitch1UpGrad", "step-up", 9000, 6405, 330, 195, "+0.1", &frmMain::Pitch1UpGradCommand, ButtonRow::Step},
+    {"cmdPitchResetGrad", "step-reset", 9000, 6630, 330, 240, "Reset", &frmMain::PitchResetGradCommand, ButtonRow::Step},
+    {"cmdPitch1DownGrad", "step-down", 9000, 6915, 330, 195, "-0.1", &frmMain::Pitch1DownGradCommand, ButtonRow::Step},
+    {"cmdPitch10DownGrad", "step-double-down", 8985, 7110, 330, 225, "-1", &frmMain::Pitch10DownGradCommand, ButtonRow::Step},
+    {"cmdRate10Up", "step-double-up", 9810, 6150, 330, 240, "+10", &frmMain::Rate10UpCommand, ButtonRow::Step},
+    {"cmdRate1Up", "step-up", 9810, 6405, 330, 195, "+1", &frmMain::Rate1UpCommand, ButtonRow::Step},
+    {"cmdRateReset", "step-reset", 9810, 6645, 330, 240, "Reset", &frmMain::RateResetCommand, ButtonRow::Step},
+    {"cmdRate1Down", "step-down", 9810, 6915, 330, 195, "-1", &frmMain::Rate1DownCommand, ButtonRow::Step},
+    {"cmdRate10Down", "step-double-down", 9810, 7125, 330, 225, "-10", &frmMain::Rate10DownCommand, ButtonRow::Step},
+    {"cmdResetAll", "reset-all", 8580, 6585, 330, 330, "Reset all", &frmMain::ResetAllCommand, ButtonRow::Step},
     // below the window's design size
-    {"cmdExit", 7935, 9135, 345, 345, "", nullptr, ButtonRow::Other},
-    {"cmdOnlineSupport", 8340, 9045, 345, 345, "", nullptr, ButtonRow::Other},
-    {"tlbCmdWindowed", 9180, 9255, 330, 345, "In window (Esc)", &frmMain::WindowedCommand, ButtonRow::Other},
+    {"cmdExit", "exit", 7935, 9135, 345, 345, "", nullptr, ButtonRow::Other},
+    {"cmdOnlineSupport", "online-support", 8340, 9045, 345, 345, "", nullptr, ButtonRow::Other},
+    {"tlbCmdWindowed", "windowed", 9180, 9255, 330, 345, "In window (Esc)", &frmMain::WindowedCommand, ButtonRow::Other},
 };
 
 // One row a hotkey: its virtual key, the modifiers, and the routine it runs.
@@ -184,11 +185,12 @@ PictureButton* frmMain::button(const QString& name) const { return buttons_.valu
 
 Hotkey* frmMain::hotkey(const QString& name) const { return hotkeys_.value(name, nullptr); }
 
-PictureButton* frmMain::addButton(const QString& name, int left, int top, int width, int height, const QString& tip) {
+PictureButton* frmMain::addButton(const QString& name, const QString& picture, int left, int top, int width,
+                                  int height, const QString& tip) {
   auto* b = new PictureButton(canvas_);
   b->setObjectName(name);
   b->setGeometry(Tw(left), Tw(top), Tw(width), Tw(height));
-  b->setPicture(ButtonPicture(name, QSize(Tw(width) - 2, Tw(height) - 2), devicePixelRatioF()));
+  b->setPicture(ButtonPicture(picture, QSize(Tw(width) - 2, Tw(height) - 2), devicePixelRatioF()));
   if (!tip.isEmpty()) b->setToolTip(tip);
   buttons_.insert(name, b);
   return b;
@@ -296,7 +298,8 @@ void frmMain::buildLayout() {
     int top = row.top;
     if (classic && row.group == ButtonRow::Toolbar) left += 30;
     if (classic && (row.group == ButtonRow::Step || row.group == ButtonRow::Mark)) top += markDrop;
-    addButton(QLatin1String(row.name), left, top, row.width, row.height, QString::fromUtf8(row.tip));
+    addButton(QLatin1String(row.name), QLatin1String(row.picture), left, top, row.width, row.height,
+              QString::fromUtf8(row.tip));
   }
   if (classic) button(QStringLiteral("tlbCmdOpen"))->setToolTip(QStringLiteral("Open audio file (Alt+O)"));
 
