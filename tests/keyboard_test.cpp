@@ -3,6 +3,8 @@
 // and file dialogs that block only the window they belong to.
 #include <QApplication>
 #include <QFileDialog>
+#include <QImage>
+#include <QMenuBar>
 #include <QMenu>
 #include <QPointer>
 #include <QTest>
@@ -226,6 +228,104 @@ TEST(AfterMenu, BareAltWalksTheTitlesUntilEsc) {
   PressIn(w, Qt::Key_Right);
   EXPECT_EQ(w->sldTempo->value(), 10);
 }
+
+// A bare Alt shows that the titles have the keyboard: the first one is lit,
+// as it is while its menu is open.
+TEST(AfterMenu, BareAltLightsTheFirstTitle) {
+  for (const Edition edition : {Edition::Tunevane, Edition::Classic}) {
+    ShownMain h(edition);
+    frmMain* w = h.window.get();
+    QMenuBar* bar = Bar(w);
+    const QRect first = bar->actionGeometry(bar->actions().at(0));
+    const QImage unlit = bar->grab(first).toImage();
+    PressIn(w, Qt::Key_Alt, Qt::AltModifier);
+    ASSERT_EQ(bar->activeAction(), bar->actions().at(0));
+    EXPECT_NE(bar->grab(first).toImage(), unlit) << "the walk after Alt looks like no walk at all";
+    // Open, the menu's title is lit the same way.
+    PressIn(w, Qt::Key_Down);
+    ASSERT_TRUE(WaitFor([] { return OpenMenu() != nullptr; }));
+    const QImage open = bar->grab(first).toImage();
+    PressIn(w, Qt::Key_Escape);
+    ASSERT_TRUE(WaitFor([] { return !OpenMenu(); }));
+    PressIn(w, Qt::Key_Alt, Qt::AltModifier);
+    EXPECT_EQ(bar->grab(first).toImage(), open);
+    PressIn(w, Qt::Key_Escape);
+    EXPECT_EQ(bar->grab(first).toImage(), unlit) << "Esc ends the walk";
+  }
+}
+
+struct WindowPart {
+  const char* name;
+  std::function<QPoint(frmMain*, QWidget*&)> at;  // sets the widget clicked and gives the point in it
+};
+void PrintTo(const WindowPart& p, std::ostream* os) { *os << p.name; }
+
+class AfterBareAlt : public ::testing::TestWithParam<std::tuple<Edition, WindowPart>> {};
+
+// Walking the titles after a bare Alt ends with a click anywhere in the
+// window, so the keys go back to the hotkeys.
+TEST_P(AfterBareAlt, AClickAnywhereInTheWindowEndsTheWalk) {
+  const auto& [edition, part] = GetParam();
+  ShownMain h(edition);
+  frmMain* w = h.window.get();
+  Click(w->MoviePlayer);
+  PressIn(w, Qt::Key_Alt, Qt::AltModifier);
+  ASSERT_NE(Bar(w)->activeAction(), nullptr) << "a bare Alt walks the titles";
+  QWidget* target = nullptr;
+  const QPoint at = part.at(w, target);
+  ClickAt(target, at);
+  EXPECT_EQ(Bar(w)->activeAction(), nullptr);
+  const int tempo = w->sldTempo->value();
+  PressIn(w, Qt::Key_Right);
+  EXPECT_EQ(w->sldTempo->value(), tempo + 10) << "Right after the click";
+  EXPECT_EQ(OpenMenu(), nullptr);
+  PressIn(w, Qt::Key_Up);
+  EXPECT_EQ(w->sldPitchSemi->value(), 1) << "Up after the click";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clicks, AfterBareAlt,
+    ::testing::Combine(
+        ::testing::Values(Edition::Tunevane, Edition::Classic),
+        ::testing::Values(
+            WindowPart{"step_button",
+                       [](frmMain* w, QWidget*& t) {
+                         t = w->button(QStringLiteral("cmdRate1Up"));
+                         return t->rect().center();
+                       }},
+            WindowPart{"toolbar_button",
+                       [](frmMain* w, QWidget*& t) {
+                         t = w->button(QStringLiteral("tlbCmdStop"));
+                         return t->rect().center();
+                       }},
+            WindowPart{"slider",
+                       [](frmMain* w, QWidget*& t) {
+                         t = w->sldPitchGrad;
+                         return t->rect().center();
+                       }},
+            WindowPart{"disabled_slider",
+                       [](frmMain* w, QWidget*& t) {
+                         t = w->sldSpeed;
+                         return t->rect().center();
+                       }},
+            WindowPart{"empty_part",
+                       [](frmMain* w, QWidget*& t) {
+                         // Between the volume label and the mark button: nothing lies there.
+                         t = w->centralWidget();
+                         const QPoint at = w->Label9->mapTo(t, QPoint(0, 0)) - QPoint(w->Tw(300), 0);
+                         EXPECT_EQ(t->childAt(at), w->findChild<QWidget*>(QStringLiteral("clientArea")));
+                         return at;
+                       }},
+            WindowPart{"mark_list",
+                       [](frmMain* w, QWidget*& t) {
+                         w->AddMarkCommand();
+                         t = w->lstMark;
+                         return t->rect().center();
+                       }})),
+    [](const auto& info) {
+      return std::string(std::get<0>(info.param) == Edition::Tunevane ? "Tunevane_" : "Classic_") +
+             std::get<1>(info.param).name;
+    });
 
 // --- file dialogs ---------------------------------------------------------
 
