@@ -7,13 +7,16 @@
 #include <QMenuBar>
 #include <QMenu>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "calculators/frm_key_calc.h"
+#include "calculators/frm_movie_duration_calculator.h"
 #include "snapshots/frm_options.h"
 #include "snapshots/frm_snapshot.h"
 #include "snapshots/mod_general.h"
@@ -322,6 +325,139 @@ INSTANTIATE_TEST_SUITE_P(
                          t = w->lstMark;
                          return t->rect().center();
                        }})),
+    [](const auto& info) {
+      return std::string(std::get<0>(info.param) == Edition::Tunevane ? "Tunevane_" : "Classic_") +
+             std::get<1>(info.param).name;
+    });
+
+// --- windows that close ---------------------------------------------------
+
+// Answers a modal box from inside its own event loop with a click on the
+// button that `press` picks, as often as one opens while this lives.
+class ModalAnswer : public QObject {
+ public:
+  explicit ModalAnswer(std::function<QWidget*(QWidget*)> press) : press_(std::move(press)) {
+    timer_.setInterval(10);
+    connect(&timer_, &QTimer::timeout, this, [this] {
+      QWidget* box = QApplication::activeModalWidget();
+      if (!box || !box->isVisible() || QApplication::activeWindow() != box) return;
+      if (QWidget* button = press_(box)) {
+        ++answered;
+        Click(button);
+      }
+    });
+    timer_.start();
+  }
+  int answered = 0;
+
+ private:
+  std::function<QWidget*(QWidget*)> press_;
+  QTimer timer_;
+};
+
+struct ClosingWindow {
+  const char* name;
+  // Opens the window with a real key or click and closes it with its button.
+  std::function<void(ShownMain&)> openAndClose;
+};
+void PrintTo(const ClosingWindow& c, std::ostream* os) { *os << c.name; }
+
+// Opens a modeless window with this key, waits until it has the keyboard and
+// gives it to the test.
+template <class W>
+W* OpenedByKey(frmMain* w, QKeyCombination key, W* (*instance)()) {
+  PressIn(w, key.key(), key.keyboardModifiers());
+  W* window = instance();
+  EXPECT_NE(window, nullptr);
+  if (window) {
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+  }
+  return window;
+}
+
+class WindowClosed : public ::testing::TestWithParam<std::tuple<Edition, ClosingWindow>> {};
+
+// Whatever closes a window the program opened over the main window, the
+// main window has the keyboard again at once: its menu keys work without a
+// click, also where no window manager hands activation back.
+TEST_P(WindowClosed, HandsTheKeyboardBackToTheMainWindow) {
+  const auto& [edition, c] = GetParam();
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  ShownMain h(edition);
+  frmMain* w = h.window.get();
+  modGeneral::snapshotFolder = folder.path() + QLatin1Char('/');
+  c.openAndClose(h);
+  if (::testing::Test::HasFatalFailure()) return;
+  EXPECT_TRUE(WaitFor([&] { return QApplication::activeWindow() == w; })) << "the main window is not active";
+  PressIn(w, Qt::Key_F1);
+  EXPECT_EQ(h.fake.shell.opened.size(), 1) << "F1";
+  PressIn(w, Qt::Key_Up);
+  EXPECT_EQ(w->sldPitchSemi->value(), 1) << "Up";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, WindowClosed,
+    ::testing::Combine(
+        ::testing::Values(Edition::Tunevane, Edition::Classic),
+        ::testing::Values(
+            ClosingWindow{"about_ok",
+                          [](ShownMain& h) {
+                            ModalAnswer ok([](QWidget* box) { return box->findChild<QWidget*>(QStringLiteral("cmdOK")); });
+                            Click(h.window->button(QStringLiteral("cmdAbout")));
+                            EXPECT_EQ(ok.answered, 1);
+                          }},
+            ClosingWindow{"preview_save",
+                          [](ShownMain& h) {
+                            frmSnapshot* preview = OpenedByKey(h.window.get(), Qt::ALT | Qt::Key_S, &frmSnapshot::instance);
+                            ASSERT_NE(preview, nullptr);
+                            Click(preview->cmdSave);
+                          }},
+            ClosingWindow{"preview_discard",
+                          [](ShownMain& h) {
+                            frmSnapshot* preview = OpenedByKey(h.window.get(), Qt::ALT | Qt::Key_S, &frmSnapshot::instance);
+                            ASSERT_NE(preview, nullptr);
+                            Click(preview->cmdDiscard);
+                          }},
+            ClosingWindow{"options_done",
+                          [](ShownMain& h) {
+                            Click(h.window->button(QStringLiteral("tlbCmdSnapshotFolder")));
+                            frmOptions* options = frmOptions::instance();
+                            ASSERT_NE(options, nullptr);
+                            ASSERT_TRUE(QTest::qWaitForWindowActive(options));
+                            Click(options->cmdDone);
+                          }},
+            ClosingWindow{"transpose_up",
+                          [](ShownMain& h) {
+                            Click(h.window->button(QStringLiteral("cmdKeyCalc")));
+                            frmKeyCalc* calc = frmKeyCalc::Instance();
+                            ASSERT_NE(calc, nullptr);
+                            ASSERT_TRUE(QTest::qWaitForWindowActive(calc));
+                            Click(calc->cmdTransposeUp);
+                          }},
+            ClosingWindow{"duration_apply",
+                          [](ShownMain& h) {
+                            Click(h.window->button(QStringLiteral("cmdMovieSpeedCalc")));
+                            frmMovieDurationCalculator* calc = frmMovieDurationCalculator::Instance();
+                            ASSERT_NE(calc, nullptr);
+                            ASSERT_TRUE(QTest::qWaitForWindowActive(calc));
+                            Click(calc->cmdMinuteUp);  // 0:02:40 for a movie of 100 s
+                            Click(calc->cmdApply);
+                            EXPECT_EQ(h.window->sldTempo->value(), -38);
+                          }},
+            ClosingWindow{"calculator_over_the_preview_after_the_preview_went",
+                          [](ShownMain& h) {
+                            frmSnapshot* preview = OpenedByKey(h.window.get(), Qt::ALT | Qt::Key_S, &frmSnapshot::instance);
+                            ASSERT_NE(preview, nullptr);
+                            h.window->KeyCalcCommand();
+                            frmKeyCalc* calc = frmKeyCalc::Instance();
+                            ASSERT_NE(calc, nullptr);
+                            ASSERT_TRUE(QTest::qWaitForWindowActive(calc));
+                            preview->close();
+                            calc->activateWindow();
+                            ASSERT_TRUE(QTest::qWaitForWindowActive(calc));
+                            Click(calc->cmdTransposeDown);
+                          }})),
     [](const auto& info) {
       return std::string(std::get<0>(info.param) == Edition::Tunevane ? "Tunevane_" : "Classic_") +
              std::get<1>(info.param).name;

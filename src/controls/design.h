@@ -8,6 +8,8 @@
 #include <QWidget>
 #include <utility>
 
+#include "platform/window_focus.h"
+
 class PictureButton;
 class QLabel;
 
@@ -52,7 +54,8 @@ void BringForward(QWidget* window);
 
 // Shows the one window of its kind: an open window only comes forward; a
 // closed one is replaced by a fresh window whose Load runs before it shows.
-// The window has no owner, yet it never outlives the main window that opened it.
+// The window has no owner, yet it never outlives the main window that opened it;
+// when it closes, the window it opened over has the keyboard again.
 template <class W, class... Args>
 W* ShowSingleInstance(QPointer<W>& slot, QObject* mainWindow, Args&&... args) {
   if (slot && slot->isVisible()) {
@@ -64,6 +67,7 @@ W* ShowSingleInstance(QPointer<W>& slot, QObject* mainWindow, Args&&... args) {
   W* window = new W(std::forward<Args>(args)...);
   slot = window;
   if (mainWindow) QObject::connect(mainWindow, &QObject::destroyed, window, [window] { delete window; });
+  window_focus::HandBackOnClose(window);
   window->Load();
   CentreOnScreen(window);
   window->show();

@@ -1,6 +1,7 @@
 #include "player/frm_about.h"
 
 #include "controls/design.h"
+#include "platform/window_focus.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -64,6 +65,7 @@ frmAbout::frmAbout(Platform& platform, const QString& appTitle, QWidget* parent)
   place(cmdSysInfo, "cmdSysInfo", 4350, 540, 1245, 345);
   cmdSysInfo->setAutoDefault(false);
 
+  window_focus::HandBackOnClose(this);
   connect(cmdOK, &QPushButton::clicked, this, &frmAbout::cmdOK_Click);
   connect(cmdSysInfo, &QPushButton::clicked, this, &frmAbout::cmdSysInfo_Click);
 }

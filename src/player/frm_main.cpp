@@ -9,6 +9,7 @@
 #include "controls/button_pictures.h"
 #include "controls/design.h"
 #include "controls/hotkey.h"
+#include "platform/window_focus.h"
 #include "player/rounding.h"
 
 namespace {
@@ -160,6 +161,9 @@ frmMain::frmMain(Edition edition, Platform& platform, MoviePlayerBase* player, Q
   // Sizable, with a minimise box but no maximise box.
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+
+  // Nothing else gives the keyboard to the window where no window manager runs.
+  window_focus::ActivateOnFirstShow(this);
 
   MoviePlayer = player;
   buildLayout();

@@ -1,0 +1,21 @@
+#pragma once
+
+class QWidget;
+
+// Which window has the keyboard. A window manager makes a window active
+// when it first shows and gives the keyboard back to the window below when
+// one closes; without one (a bare X server, a kiosk) nobody does either, and
+// every key would go nowhere until the user clicks. The program does both
+// itself, for every window it shows.
+namespace window_focus {
+
+// When `window` is closed or hidden by the program while it has the
+// keyboard (or no window has it), the keyboard goes back to `backTo`; without
+// one, to the window that was active when `window` showed, or when that one
+// is gone, to the program's main window.
+void HandBackOnClose(QWidget* window, QWidget* backTo = nullptr);
+
+// Makes `window` the active one when it first shows.
+void ActivateOnFirstShow(QWidget* window);
+
+}  // namespace window_focus
