@@ -1,5 +1,6 @@
 #include "player/frm_about.h"
 
+#include "controls/button_pictures.h"
 #include "controls/design.h"
 #include "platform/window_focus.h"
 
@@ -37,6 +38,7 @@ frmAbout::frmAbout(Platform& platform, const QString& appTitle, QWidget* parent)
       appTitle_(appTitle) {
   setObjectName(QStringLiteral("frmAbout"));
   setModal(true);
+  setWindowIcon(ProgramIcon());
   setFont(design::DesignFont());
   setFixedSize(Tw(5730), Tw(1710));
 
@@ -104,6 +106,5 @@ void frmAbout::StartSysInfo() {
     if (startProgram && startProgram(info.absoluteFilePath())) return;
     break;  // found but would not start: report it rather than try another tool
   }
-  platform_.messages.Show(QStringLiteral("System Information Is Unavailable At This Time"), MsgIcon::Information,
-                          appTitle_);
+  platform_.messages.Show(QStringLiteral("System Information Is Unavailable At This Time"), MsgIcon::None, appTitle_);
 }

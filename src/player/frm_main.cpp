@@ -156,7 +156,7 @@ frmMain::frmMain(Edition edition, Platform& platform, MoviePlayerBase* player, Q
       platform_(platform) {
   g_instance = this;
   setAttribute(Qt::WA_DeleteOnClose, false);
-  setWindowTitle(QStringLiteral("Tunevane"));
+  setWindowTitle(AppTitle());
   setWindowIcon(ProgramIcon());
   // Sizable, with a minimise box but no maximise box.
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -180,7 +180,7 @@ frmMain::~frmMain() {
 
 frmMain* frmMain::instance() { return g_instance; }
 
-QString frmMain::AppTitle() const { return ProgramName(edition_); }
+QString frmMain::AppTitle() const { return QStringLiteral("Tunevane"); }
 
 int frmMain::Tw(int twips) const { return design::Tw(twips, this); }
 
