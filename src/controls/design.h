@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QList>
 #include <QMargins>
 #include <QPointer>
 #include <QString>
@@ -38,6 +39,10 @@ void FitLabel(QLabel* label);
 // found, and the button's font is the one the caption is drawn with.
 PictureButton* AddCaptionButton(QWidget* parent, const QString& name, const QString& caption, const QString& tip,
                                 int left, int top, int width, int height);
+// Caption buttons that stand side by side draw their captions in one font,
+// the largest that fits each of them, so no caption looks smaller or sits
+// higher than its neighbour's.
+void MatchCaptions(const QList<PictureButton*>& buttons);
 
 // How thick the desktop's frame around a top-level window is: the window's
 // own once it shows, else that of a window of the program that shows already

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QPointer>
 #include <QScreen>
+#include <algorithm>
 
 #include "controls/button_pictures.h"
 #include "controls/design.h"
@@ -224,7 +225,9 @@ void frmMain::buildLayout() {
     SmartMenuXP1 = new SmartMenu(canvas_);
     SmartMenuXP1->setObjectName(QStringLiteral("SmartMenuXP1"));
     SmartMenuXP1->setFont(design::DesignFont());
-    SmartMenuXP1->setGeometry(0, Tw(-30), Tw(855), Tw(375));
+    // Placed where designed and as wide as the window, so its line runs
+    // under the whole top edge as a window's own menu bar does.
+    SmartMenuXP1->setGeometry(0, Tw(-30), Tw(kCanvasWidth), Tw(375));
   }
 
   lblPreviewTime = addLabel(QStringLiteral("0:00:00:00"), 7395, 615, 2835, 435);
@@ -412,6 +415,16 @@ void frmMain::showEvent(QShowEvent* event) {
     }
   }
   QMainWindow::showEvent(event);
+}
+
+void frmMain::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  if (!SmartMenuXP1) return;
+  // A window widened past its design size: the bar, and the canvas that
+  // holds it, follow.
+  const int wanted = std::max(Tw(kCanvasWidth), width());
+  if (canvas_->width() < wanted) canvas_->setFixedWidth(wanted);
+  if (SmartMenuXP1->width() < wanted) SmartMenuXP1->resize(wanted, SmartMenuXP1->height());
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {
