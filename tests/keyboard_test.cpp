@@ -362,17 +362,24 @@ struct ClosingWindow {
 };
 void PrintTo(const ClosingWindow& c, std::ostream* os) { *os << c.name; }
 
-// Opens a modeless window with this key, waits until it has the keyboard and
-// gives it to the test.
+// Opens a modeless window the way `open` does, waits until it has the
+// keyboard and gives it to the test.
 template <class W>
-W* OpenedByKey(frmMain* w, QKeyCombination key, W* (*instance)()) {
-  PressIn(w, key.key(), key.keyboardModifiers());
+W* ActiveAfter(const std::function<void()>& open, W* (*instance)()) {
+  open();
   W* window = instance();
   EXPECT_NE(window, nullptr);
   if (window) {
     EXPECT_TRUE(QTest::qWaitForWindowActive(window));
   }
   return window;
+}
+
+std::function<void()> KeyIn(frmMain* w, QKeyCombination key) {
+  return [w, key] { PressIn(w, key.key(), key.keyboardModifiers()); };
+}
+std::function<void()> ButtonOf(frmMain* w, const char* name) {
+  return [w, name] { Click(w->button(QLatin1String(name))); };
 }
 
 class WindowClosed : public ::testing::TestWithParam<std::tuple<Edition, ClosingWindow>> {};
@@ -409,50 +416,44 @@ INSTANTIATE_TEST_SUITE_P(
                           }},
             ClosingWindow{"preview_save",
                           [](ShownMain& h) {
-                            frmSnapshot* preview = OpenedByKey(h.window.get(), Qt::ALT | Qt::Key_S, &frmSnapshot::instance);
+                            auto* preview = ActiveAfter(KeyIn(h.window.get(), Qt::ALT | Qt::Key_S), &frmSnapshot::instance);
                             ASSERT_NE(preview, nullptr);
                             Click(preview->cmdSave);
                           }},
             ClosingWindow{"preview_discard",
                           [](ShownMain& h) {
-                            frmSnapshot* preview = OpenedByKey(h.window.get(), Qt::ALT | Qt::Key_S, &frmSnapshot::instance);
+                            auto* preview = ActiveAfter(KeyIn(h.window.get(), Qt::ALT | Qt::Key_S), &frmSnapshot::instance);
                             ASSERT_NE(preview, nullptr);
                             Click(preview->cmdDiscard);
                           }},
             ClosingWindow{"options_done",
                           [](ShownMain& h) {
-                            Click(h.window->button(QStringLiteral("tlbCmdSnapshotFolder")));
-                            frmOptions* options = frmOptions::instance();
+                            auto* options = ActiveAfter(ButtonOf(h.window.get(), "tlbCmdSnapshotFolder"), &frmOptions::instance);
                             ASSERT_NE(options, nullptr);
-                            ASSERT_TRUE(QTest::qWaitForWindowActive(options));
                             Click(options->cmdDone);
                           }},
             ClosingWindow{"transpose_up",
                           [](ShownMain& h) {
-                            Click(h.window->button(QStringLiteral("cmdKeyCalc")));
-                            frmKeyCalc* calc = frmKeyCalc::Instance();
+                            auto* calc = ActiveAfter(ButtonOf(h.window.get(), "cmdKeyCalc"), &frmKeyCalc::Instance);
                             ASSERT_NE(calc, nullptr);
-                            ASSERT_TRUE(QTest::qWaitForWindowActive(calc));
                             Click(calc->cmdTransposeUp);
                           }},
             ClosingWindow{"duration_apply",
                           [](ShownMain& h) {
-                            Click(h.window->button(QStringLiteral("cmdMovieSpeedCalc")));
-                            frmMovieDurationCalculator* calc = frmMovieDurationCalculator::Instance();
+                            auto* calc = ActiveAfter(ButtonOf(h.window.get(), "cmdMovieSpeedCalc"),
+                                                     &frmMovieDurationCalculator::Instance);
                             ASSERT_NE(calc, nullptr);
-                            ASSERT_TRUE(QTest::qWaitForWindowActive(calc));
                             Click(calc->cmdMinuteUp);  // 0:02:40 for a movie of 100 s
                             Click(calc->cmdApply);
                             EXPECT_EQ(h.window->sldTempo->value(), -38);
                           }},
+            // The window it opened over is gone: the main window takes the keyboard.
             ClosingWindow{"calculator_over_the_preview_after_the_preview_went",
                           [](ShownMain& h) {
-                            frmSnapshot* preview = OpenedByKey(h.window.get(), Qt::ALT | Qt::Key_S, &frmSnapshot::instance);
+                            auto* preview = ActiveAfter(KeyIn(h.window.get(), Qt::ALT | Qt::Key_S), &frmSnapshot::instance);
                             ASSERT_NE(preview, nullptr);
-                            h.window->KeyCalcCommand();
-                            frmKeyCalc* calc = frmKeyCalc::Instance();
+                            auto* calc = ActiveAfter([&] { h.window->KeyCalcCommand(); }, &frmKeyCalc::Instance);
                             ASSERT_NE(calc, nullptr);
-                            ASSERT_TRUE(QTest::qWaitForWindowActive(calc));
                             preview->close();
                             calc->activateWindow();
                             ASSERT_TRUE(QTest::qWaitForWindowActive(calc));
