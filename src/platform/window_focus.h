@@ -9,10 +9,11 @@ class QWidget;
 // itself, for every window it shows.
 namespace window_focus {
 
-// When `window` is closed or hidden by the program while it has the
-// keyboard (or no window has it), the keyboard goes back to `backTo`; without
-// one, to the window that was active when `window` showed, or when that one
-// is gone, to the program's main window.
+// When the program closes or hides `window`, the keyboard goes back to
+// `backTo` (a dialog's owner). Without one, it goes to the window that was
+// active when `window` showed, or when that one is gone, to the program's
+// main window; but only while `window` had the keyboard (or no window has
+// it), never away from another window that has it.
 void HandBackOnClose(QWidget* window, QWidget* backTo = nullptr);
 
 // Makes `window` the active one when it first shows.
