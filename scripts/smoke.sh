@@ -48,8 +48,9 @@ sys.exit(0 if ok else 1)
 PY
 }
 
-# Full screen and back by the full-screen window's close box (there is no
-# window manager here: scripts/wm_close.py sends what a close box sends),
+# The keyboard in the main window from the start, without a click; full
+# screen and back by the full-screen window's close box (there is no window
+# manager here: scripts/wm_close.py sends what a close box sends),
 # the keyboard back in the main window (Ctrl+L opens the excerpt dialog in
 # Tunevane), full screen again, then the main window closed while full
 # screen: the program must end by itself with status 0.
@@ -61,7 +62,10 @@ check_full_screen_and_close() {
     "$program" "$clip" & pid=$!
     win=$(timeout 20 xdotool search --sync --onlyvisible --name "^Tunevane$" | head -n 1)
     sleep 1
-    xdotool mousemove --window "$win" 100 150 click 1
+    # The main window has the keyboard from the start, without a click,
+    # wherever the mouse is.
+    xdotool mousemove 0 0
+    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$win" ] || { echo "the main window has no keyboard at start"; exit 1; }
     xdotool key alt+Return; sleep 1
     full=$(xdotool getwindowfocus)
     [ "$full" != "$win" ] || { echo "no full-screen window"; exit 1; }

@@ -4,7 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -89,12 +91,41 @@ TEST_P(HelpOfEdition, NoneOfTheThreeTouchesPlayback) {
 
 INSTANTIATE_TEST_SUITE_P(Both, HelpOfEdition, ::testing::Values(Edition::Tunevane, Edition::Classic));
 
-TEST(HelpPage, ShipsWithTheSources) {
-  // The source folder as the build knows it: __FILE__ is relative where a
-  // compiler cache rewrites paths.
+// The page as the sources hold it (the build copies it next to the programs).
+QString HelpPageText() {
   QFile page(QStringLiteral(QT_TESTCASE_SOURCEDIR "/../resources/help/tunevane.html"));
-  ASSERT_TRUE(page.open(QIODevice::ReadOnly));
-  EXPECT_TRUE(page.readAll().contains("<title>Tunevane Help</title>"));
+  return page.open(QIODevice::ReadOnly) ? QString::fromUtf8(page.readAll()) : QString();
+}
+
+TEST(HelpPage, ShipsWithTheSources) {
+  EXPECT_TRUE(HelpPageText().contains(QStringLiteral("<title>Tunevane Help</title>")));
+}
+
+// Each key the page names is told where it works and what it does: the
+// menu keys that only Tunevane's menu carries say so, and so does the key
+// that leaves full screen.
+TEST(HelpPage, TellsWhereAKeyWorks) {
+  const QString page = HelpPageText();
+  ASSERT_FALSE(page.isEmpty());
+  // A table row or a paragraph.
+  static const QRegularExpression blocks(QStringLiteral("<(tr|p)>(.*?)</\\1>"),
+                                         QRegularExpression::DotMatchesEverythingOption);
+  const struct {
+    const char* key;
+    const char* says;
+  } kKeys[] = {{"Ctrl+L", "in Tunevane"}, {"Ctrl+S", "in Tunevane"}, {"Ctrl+D", "in Tunevane"},
+               {"Ctrl+T", "in Tunevane"}, {"Esc", "full screen"}};
+  for (const auto& k : kKeys) {
+    const QString kbd = QStringLiteral("<kbd>%1</kbd>").arg(QLatin1String(k.key));
+    int naming = 0;
+    for (auto it = blocks.globalMatch(page); it.hasNext();) {
+      const QString block = it.next().captured(2).simplified();
+      if (!block.contains(kbd)) continue;
+      ++naming;
+      EXPECT_TRUE(block.contains(QLatin1String(k.says))) << k.key << ": " << block.toStdString();
+    }
+    EXPECT_GE(naming, 1) << k.key << " is not on the page";
+  }
 }
 
 // --- the about box ----------------------------------------------------------
@@ -127,6 +158,7 @@ TEST_P(AboutBox, ShowsModalWithTitleVersionAndClosesEachWay) {
     EXPECT_TRUE(box.cmdOK->isDefault());
     EXPECT_EQ(box.cmdSysInfo->text(), QStringLiteral("&System Info..."));
     EXPECT_EQ(box.parentWidget(), nullptr) << "shown with no owner";
+    EXPECT_FALSE(box.windowIcon().isNull()) << "an icon of its own";
   };
   answer.close = c.close;
   // From the button and from the menu item; each returns only after the box closed.
@@ -147,7 +179,8 @@ INSTANTIATE_TEST_SUITE_P(
                   [](frmAbout& b) { QTest::keyClick(&b, Qt::Key_Escape); }},
         AboutCase{"Tunevane_enter", Edition::Tunevane, "About Tunevane", "Tunevane",
                   [](frmAbout& b) { QTest::keyClick(&b, Qt::Key_Return); }},
-        AboutCase{"Classic_escape", Edition::Classic, "About TunevaneClassic", "TunevaneClassic",
+        // The application's title is the same in both programs, as their windows' caption is.
+        AboutCase{"Classic_escape", Edition::Classic, "About Tunevane", "Tunevane",
                   [](frmAbout& b) { QTest::keyClick(&b, Qt::Key_Escape); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -194,6 +227,7 @@ TEST_P(SysInfo, StartsTheFirstToolFoundOrSaysItIsUnavailable) {
   ASSERT_EQ(fake.messages.shown.size(), reported ? 1 : 0);
   if (reported) {
     EXPECT_EQ(fake.messages.shown[0].text, QStringLiteral("System Information Is Unavailable At This Time"));
+    EXPECT_EQ(fake.messages.shown[0].icon, MsgIcon::None);
     EXPECT_EQ(fake.messages.shown[0].title, QStringLiteral("Tunevane"));
   }
 }
@@ -208,6 +242,29 @@ INSTANTIATE_TEST_SUITE_P(
                       SysInfoCase{"relative_name_never_searched", {"exe", "sh"}, true, ""},
                       SysInfoCase{"found_but_will_not_start", {"@exe"}, false, "@exe"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The desktop's own box for that message: its text, the title, OK and no icon.
+TEST(SysInfo, TheDesktopBoxShowsNoIcon) {
+  QtMessageBox messages;
+  QMessageBox::Icon icon = QMessageBox::Warning;
+  bool pictured = true;
+  QTimer poll;
+  poll.setInterval(10);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible()) return;
+    icon = box->icon();
+    pictured = !box->iconPixmap().isNull();
+    EXPECT_EQ(box->windowTitle(), QStringLiteral("Tunevane"));
+    EXPECT_EQ(box->standardButtons(), QMessageBox::Ok);
+    box->accept();
+  });
+  poll.start();
+  messages.Show(QStringLiteral("System Information Is Unavailable At This Time"), MsgIcon::None,
+                QStringLiteral("Tunevane"));
+  EXPECT_EQ(icon, QMessageBox::NoIcon);
+  EXPECT_FALSE(pictured);
+}
 
 TEST(SysInfo, KnownPlacesAreFixedAbsolutePaths) {
   const QStringList places = frmAbout::SysInfoCandidates();

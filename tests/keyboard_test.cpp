@@ -3,15 +3,20 @@
 // and file dialogs that block only the window they belong to.
 #include <QApplication>
 #include <QFileDialog>
+#include <QImage>
+#include <QMenuBar>
 #include <QMenu>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "calculators/frm_key_calc.h"
+#include "calculators/frm_movie_duration_calculator.h"
 #include "snapshots/frm_options.h"
 #include "snapshots/frm_snapshot.h"
 #include "snapshots/mod_general.h"
@@ -226,6 +231,238 @@ TEST(AfterMenu, BareAltWalksTheTitlesUntilEsc) {
   PressIn(w, Qt::Key_Right);
   EXPECT_EQ(w->sldTempo->value(), 10);
 }
+
+// A bare Alt shows that the titles have the keyboard: the first one is lit,
+// as it is while its menu is open.
+TEST(AfterMenu, BareAltLightsTheFirstTitle) {
+  for (const Edition edition : {Edition::Tunevane, Edition::Classic}) {
+    ShownMain h(edition);
+    frmMain* w = h.window.get();
+    QMenuBar* bar = Bar(w);
+    const QRect first = bar->actionGeometry(bar->actions().at(0));
+    const QImage unlit = bar->grab(first).toImage();
+    PressIn(w, Qt::Key_Alt, Qt::AltModifier);
+    ASSERT_EQ(bar->activeAction(), bar->actions().at(0));
+    EXPECT_NE(bar->grab(first).toImage(), unlit) << "the walk after Alt looks like no walk at all";
+    // Open, the menu's title is lit the same way.
+    PressIn(w, Qt::Key_Down);
+    ASSERT_TRUE(WaitFor([] { return OpenMenu() != nullptr; }));
+    const QImage open = bar->grab(first).toImage();
+    PressIn(w, Qt::Key_Escape);
+    ASSERT_TRUE(WaitFor([] { return !OpenMenu(); }));
+    PressIn(w, Qt::Key_Alt, Qt::AltModifier);
+    EXPECT_EQ(bar->grab(first).toImage(), open);
+    PressIn(w, Qt::Key_Escape);
+    EXPECT_EQ(bar->grab(first).toImage(), unlit) << "Esc ends the walk";
+  }
+}
+
+struct WindowPart {
+  const char* name;
+  std::function<QPoint(frmMain*, QWidget*&)> at;  // sets the widget clicked and gives the point in it
+};
+void PrintTo(const WindowPart& p, std::ostream* os) { *os << p.name; }
+
+class AfterBareAlt : public ::testing::TestWithParam<std::tuple<Edition, WindowPart>> {};
+
+// Walking the titles after a bare Alt ends with a click anywhere in the
+// window, so the keys go back to the hotkeys.
+TEST_P(AfterBareAlt, AClickAnywhereInTheWindowEndsTheWalk) {
+  const auto& [edition, part] = GetParam();
+  ShownMain h(edition);
+  frmMain* w = h.window.get();
+  Click(w->MoviePlayer);
+  PressIn(w, Qt::Key_Alt, Qt::AltModifier);
+  ASSERT_NE(Bar(w)->activeAction(), nullptr) << "a bare Alt walks the titles";
+  QWidget* target = nullptr;
+  const QPoint at = part.at(w, target);
+  ClickAt(target, at);
+  EXPECT_EQ(Bar(w)->activeAction(), nullptr);
+  const int tempo = w->sldTempo->value();
+  PressIn(w, Qt::Key_Right);
+  EXPECT_EQ(w->sldTempo->value(), tempo + 10) << "Right after the click";
+  EXPECT_EQ(OpenMenu(), nullptr);
+  PressIn(w, Qt::Key_Up);
+  EXPECT_EQ(w->sldPitchSemi->value(), 1) << "Up after the click";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clicks, AfterBareAlt,
+    ::testing::Combine(
+        ::testing::Values(Edition::Tunevane, Edition::Classic),
+        ::testing::Values(
+            WindowPart{"step_button",
+                       [](frmMain* w, QWidget*& t) {
+                         t = w->button(QStringLiteral("cmdRate1Up"));
+                         return t->rect().center();
+                       }},
+            WindowPart{"toolbar_button",
+                       [](frmMain* w, QWidget*& t) {
+                         t = w->button(QStringLiteral("tlbCmdStop"));
+                         return t->rect().center();
+                       }},
+            WindowPart{"slider",
+                       [](frmMain* w, QWidget*& t) {
+                         t = w->sldPitchGrad;
+                         return t->rect().center();
+                       }},
+            WindowPart{"disabled_slider",
+                       [](frmMain* w, QWidget*& t) {
+                         t = w->sldSpeed;
+                         return t->rect().center();
+                       }},
+            WindowPart{"empty_part",
+                       [](frmMain* w, QWidget*& t) {
+                         // Between the volume label and the mark button: nothing lies there.
+                         t = w->centralWidget();
+                         const QPoint at = w->Label9->mapTo(t, QPoint(0, 0)) - QPoint(w->Tw(300), 0);
+                         EXPECT_EQ(t->childAt(at), w->findChild<QWidget*>(QStringLiteral("clientArea")));
+                         return at;
+                       }},
+            WindowPart{"mark_list",
+                       [](frmMain* w, QWidget*& t) {
+                         w->AddMarkCommand();
+                         t = w->lstMark;
+                         return t->rect().center();
+                       }})),
+    [](const auto& info) {
+      return std::string(std::get<0>(info.param) == Edition::Tunevane ? "Tunevane_" : "Classic_") +
+             std::get<1>(info.param).name;
+    });
+
+// --- windows that close ---------------------------------------------------
+
+// Answers a modal box from inside its own event loop with a click on the
+// button that `press` picks, as often as one opens while this lives.
+class ModalAnswer : public QObject {
+ public:
+  explicit ModalAnswer(std::function<QWidget*(QWidget*)> press) : press_(std::move(press)) {
+    timer_.setInterval(10);
+    connect(&timer_, &QTimer::timeout, this, [this] {
+      QWidget* box = QApplication::activeModalWidget();
+      if (!box || !box->isVisible() || QApplication::activeWindow() != box) return;
+      if (QWidget* button = press_(box)) {
+        ++answered;
+        Click(button);
+      }
+    });
+    timer_.start();
+  }
+  int answered = 0;
+
+ private:
+  std::function<QWidget*(QWidget*)> press_;
+  QTimer timer_;
+};
+
+struct ClosingWindow {
+  const char* name;
+  // Opens the window with a real key or click and closes it with its button.
+  std::function<void(ShownMain&)> openAndClose;
+};
+void PrintTo(const ClosingWindow& c, std::ostream* os) { *os << c.name; }
+
+// Opens a modeless window the way `open` does, waits until it has the
+// keyboard and gives it to the test.
+template <class W>
+W* ActiveAfter(const std::function<void()>& open, W* (*instance)()) {
+  open();
+  W* window = instance();
+  EXPECT_NE(window, nullptr);
+  if (window) {
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+  }
+  return window;
+}
+
+std::function<void()> KeyIn(frmMain* w, QKeyCombination key) {
+  return [w, key] { PressIn(w, key.key(), key.keyboardModifiers()); };
+}
+std::function<void()> ButtonOf(frmMain* w, const char* name) {
+  return [w, name] { Click(w->button(QLatin1String(name))); };
+}
+
+class WindowClosed : public ::testing::TestWithParam<std::tuple<Edition, ClosingWindow>> {};
+
+// Whatever closes a window the program opened over the main window, the
+// main window has the keyboard again at once: its menu keys work without a
+// click, also where no window manager hands activation back.
+TEST_P(WindowClosed, HandsTheKeyboardBackToTheMainWindow) {
+  const auto& [edition, c] = GetParam();
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  ShownMain h(edition);
+  frmMain* w = h.window.get();
+  modGeneral::snapshotFolder = folder.path() + QLatin1Char('/');
+  c.openAndClose(h);
+  if (::testing::Test::HasFatalFailure()) return;
+  EXPECT_TRUE(WaitFor([&] { return QApplication::activeWindow() == w; })) << "the main window is not active";
+  PressIn(w, Qt::Key_F1);
+  EXPECT_EQ(h.fake.shell.opened.size(), 1) << "F1";
+  PressIn(w, Qt::Key_Up);
+  EXPECT_EQ(w->sldPitchSemi->value(), 1) << "Up";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, WindowClosed,
+    ::testing::Combine(
+        ::testing::Values(Edition::Tunevane, Edition::Classic),
+        ::testing::Values(
+            ClosingWindow{"about_ok",
+                          [](ShownMain& h) {
+                            ModalAnswer ok([](QWidget* box) { return box->findChild<QWidget*>(QStringLiteral("cmdOK")); });
+                            Click(h.window->button(QStringLiteral("cmdAbout")));
+                            EXPECT_EQ(ok.answered, 1);
+                          }},
+            ClosingWindow{"preview_save",
+                          [](ShownMain& h) {
+                            auto* preview = ActiveAfter(KeyIn(h.window.get(), Qt::ALT | Qt::Key_S), &frmSnapshot::instance);
+                            ASSERT_NE(preview, nullptr);
+                            Click(preview->cmdSave);
+                          }},
+            ClosingWindow{"preview_discard",
+                          [](ShownMain& h) {
+                            auto* preview = ActiveAfter(KeyIn(h.window.get(), Qt::ALT | Qt::Key_S), &frmSnapshot::instance);
+                            ASSERT_NE(preview, nullptr);
+                            Click(preview->cmdDiscard);
+                          }},
+            ClosingWindow{"options_done",
+                          [](ShownMain& h) {
+                            auto* options = ActiveAfter(ButtonOf(h.window.get(), "tlbCmdSnapshotFolder"), &frmOptions::instance);
+                            ASSERT_NE(options, nullptr);
+                            Click(options->cmdDone);
+                          }},
+            ClosingWindow{"transpose_up",
+                          [](ShownMain& h) {
+                            auto* calc = ActiveAfter(ButtonOf(h.window.get(), "cmdKeyCalc"), &frmKeyCalc::Instance);
+                            ASSERT_NE(calc, nullptr);
+                            Click(calc->cmdTransposeUp);
+                          }},
+            ClosingWindow{"duration_apply",
+                          [](ShownMain& h) {
+                            auto* calc = ActiveAfter(ButtonOf(h.window.get(), "cmdMovieSpeedCalc"),
+                                                     &frmMovieDurationCalculator::Instance);
+                            ASSERT_NE(calc, nullptr);
+                            Click(calc->cmdMinuteUp);  // 0:02:40 for a movie of 100 s
+                            Click(calc->cmdApply);
+                            EXPECT_EQ(h.window->sldTempo->value(), -38);
+                          }},
+            // The window it opened over is gone: the main window takes the keyboard.
+            ClosingWindow{"calculator_over_the_preview_after_the_preview_went",
+                          [](ShownMain& h) {
+                            auto* preview = ActiveAfter(KeyIn(h.window.get(), Qt::ALT | Qt::Key_S), &frmSnapshot::instance);
+                            ASSERT_NE(preview, nullptr);
+                            auto* calc = ActiveAfter([&] { h.window->KeyCalcCommand(); }, &frmKeyCalc::Instance);
+                            ASSERT_NE(calc, nullptr);
+                            preview->close();
+                            calc->activateWindow();
+                            ASSERT_TRUE(QTest::qWaitForWindowActive(calc));
+                            Click(calc->cmdTransposeDown);
+                          }})),
+    [](const auto& info) {
+      return std::string(std::get<0>(info.param) == Edition::Tunevane ? "Tunevane_" : "Classic_") +
+             std::get<1>(info.param).name;
+    });
 
 // --- file dialogs ---------------------------------------------------------
 

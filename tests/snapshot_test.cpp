@@ -244,6 +244,28 @@ TEST_F(SnapshotTest, ASecondSnapshotInTheSameSecondNeverOverwritesTheFirst) {
   EXPECT_EQ(modGeneral::snapshotPath, folder + QStringLiteral("Snapshot Jan-05-2010 14-03-09 (3).jpg"));
 }
 
+class MarkedFolder : public SnapshotTest, public ::testing::WithParamInterface<const char*> {};
+
+// A folder whose name looks like a placeholder of a text template is a
+// folder like any other: every snapshot of one second goes into it.
+TEST_P(MarkedFolder, HoldsEverySnapshotOfOneSecond) {
+  MakeWindow();
+  const QString marked = folder + QString::fromUtf8(GetParam()) + QLatin1Char('/');
+  ASSERT_TRUE(QDir().mkpath(marked));
+  modGeneral::snapshotFolder = marked;
+  for (int i = 0; i < 3; ++i) h->window->SnapshotCommand();
+  const QString stem = marked + QStringLiteral("Snapshot Jan-05-2010 14-03-09");
+  for (const QString& name : {stem + QStringLiteral(".jpg"), stem + QStringLiteral(" (2).jpg"),
+                              stem + QStringLiteral(" (3).jpg")})
+    EXPECT_TRUE(QFileInfo::exists(name)) << name.toStdString();
+  EXPECT_EQ(modGeneral::snapshotPath.toStdString(), (stem + QStringLiteral(" (3).jpg")).toStdString());
+  EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+            QStringList{QString::fromUtf8(GetParam())})
+      << "no other folder was made";
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, MarkedFolder, ::testing::Values("take %2", "%3 and %2", "100%1 %L2%3"));
+
 // --- the preview window
 
 struct PreviewCase {
@@ -504,23 +526,38 @@ INSTANTIATE_TEST_SUITE_P(Formats, SaveAsDialog,
                                            FilterCase{2, "PNG files (*.png)"}, FilterCase{3, "TIF files (*.tif)"},
                                            FilterCase{4, "GIF files (*.gif)"}, FilterCase{7, ""}));
 
-TEST_F(SnapshotTest, ASnapshotWhileThePreviewIsOpenLeavesTheShownOneToItsButtons) {
+class SnapshotWhilePreviewOpen : public SnapshotTest, public ::testing::WithParamInterface<int> {};
+
+// A snapshot taken while the preview is open shows in it at once, and its
+// buttons act on that one: Discard deletes the snapshot on view and no
+// other file, also when the second snapshot of a second got a " (2)".
+TEST_P(SnapshotWhilePreviewOpen, ShowsTheNewOneAndDiscardDeletesOnlyIt) {
   MakeWindow();
   h->window->SnapshotCommand();
   frmSnapshot* w = frmSnapshot::instance();
-  const QSize firstSize = w->size();
-  now = now.addSecs(1);
+  ASSERT_NE(w, nullptr);
+  const QString first = modGeneral::snapshotPath;
+  const QByteArray firstBytes = Bytes(first);
+  ASSERT_FALSE(firstBytes.isEmpty());
+  now = now.addSecs(GetParam());
   writer->previewSize = QSize(400, 300);
   h->window->SnapshotCommand();
-  const QString second = folder + QStringLiteral("Snapshot Jan-05-2010 14-03-10.jpg");
+  const QString second = modGeneral::snapshotPath;
+  ASSERT_NE(second, first);
+  ASSERT_TRUE(QFileInfo::exists(second));
   EXPECT_EQ(frmSnapshot::instance(), w) << "one window, brought forward";
-  EXPECT_EQ(w->size(), firstSize) << "Load did not run again";
-  EXPECT_EQ(modGeneral::snapshotPath, second);
+  EXPECT_EQ(w->shownSnapshot().toStdString(), second.toStdString());
+  EXPECT_EQ(w->pctPreview->size(), QSize(400, 300)) << "the new snapshot's picture";
+  EXPECT_GE(w->width(), 400);
 
   w->cmdDiscard->click();
-  EXPECT_FALSE(QFileInfo::exists(GeneratedName())) << "the shown snapshot goes";
-  EXPECT_TRUE(QFileInfo::exists(second)) << "the unseen one stays";
+  EXPECT_FALSE(QFileInfo::exists(second)) << "the snapshot on view goes";
+  EXPECT_EQ(Bytes(first), firstBytes) << "the earlier one stays as it was";
+  EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(SecondsApart, SnapshotWhilePreviewOpen, ::testing::Values(0, 1),
+                         [](const auto& info) { return info.param == 0 ? std::string("same_second") : std::string("next_second"); });
 
 TEST_F(SnapshotTest, ClosingForgetsTheWindowSoTheNextSnapshotLoadsAFreshOne) {
   MakeWindow();

@@ -9,10 +9,11 @@
 namespace calculators {
 
 namespace {
-// The design's outer sizes include a fixed single border and a title bar;
-// the client area is what remains.
+// The design's outer sizes include a fixed single border (3 pixels at
+// 96 dpi) and a title bar (19 pixels); the client area is what remains, and
+// the lowest buttons of the design stand a few pixels above its bottom edge.
 constexpr int kFrameWidth = 90;
-constexpr int kFrameHeight = 435;
+constexpr int kFrameHeight = 375;
 }  // namespace
 
 // The main window's screen sets the scale, so the calculators match it.

@@ -121,6 +121,7 @@ frmKeyCalc::frmKeyCalc(QWidget* parent) : QWidget(parent) {
                                                  QStringLiteral("Transpose up"), QString(), 98, 1920, 1260, 510);
   cmdTransposeDown = design::AddCaptionButton(this, QStringLiteral("cmdTransposeDown"),
                                                    QStringLiteral("Transpose down"), QString(), 1433, 1920, 1260, 510);
+  design::MatchCaptions({cmdTransposeUp, cmdTransposeDown});
 
   // Only a pick from a list counts (the boxes see to typed text).
   connect(cboInitKey, &QComboBox::activated, this, &frmKeyCalc::cboInitKey_Click);

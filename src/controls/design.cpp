@@ -52,6 +52,31 @@ void FitLabel(QLabel* label) {
   label->setFont(FitFont(label->font(), {label->text()}, room));
 }
 
+namespace {
+
+// The room a caption has on its button: the button less a small margin.
+QSize CaptionRoom(const PictureButton* b) { return b->size() - QSize(4, 4); }
+
+// Draws the button's caption in `font` as its picture.
+void DrawCaption(PictureButton* b, const QFont& font) {
+  b->setFont(font);
+  const qreal dpr = b->devicePixelRatioF();
+  const QSize size = CaptionRoom(b);
+  QPixmap picture(size * dpr);
+  picture.setDevicePixelRatio(dpr);
+  picture.fill(Qt::transparent);
+  {
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.setFont(font);
+    p.setPen(QColor(0x1d, 0x35, 0x57));  // the dark blue of the drawn pictures
+    p.drawText(QRect(QPoint(0, 0), size), Qt::AlignCenter, b->text());
+  }
+  b->setPicture(picture);
+}
+
+}  // namespace
+
 PictureButton* AddCaptionButton(QWidget* parent, const QString& name, const QString& caption, const QString& tip,
                                 int left, int top, int width, int height) {
   auto* b = new PictureButton(parent);
@@ -59,21 +84,17 @@ PictureButton* AddCaptionButton(QWidget* parent, const QString& name, const QStr
   b->setText(caption);
   if (!tip.isEmpty()) b->setToolTip(tip);
   b->setGeometry(Tw(left, parent), Tw(top, parent), Tw(width, parent), Tw(height, parent));
-  const qreal dpr = parent->devicePixelRatioF();
-  const QSize size = b->size() - QSize(4, 4);
-  b->setFont(FitFont(DesignFont(QStringLiteral("MS Sans Serif"), 8.25, true), {caption}, size.width()));
-  QPixmap picture(size * dpr);
-  picture.setDevicePixelRatio(dpr);
-  picture.fill(Qt::transparent);
-  {
-    QPainter p(&picture);
-    p.setRenderHint(QPainter::TextAntialiasing);
-    p.setFont(b->font());
-    p.setPen(QColor(0x1d, 0x35, 0x57));  // the dark blue of the drawn pictures
-    p.drawText(QRect(QPoint(0, 0), size), Qt::AlignCenter, caption);
-  }
-  b->setPicture(picture);
+  DrawCaption(b, FitFont(DesignFont(QStringLiteral("MS Sans Serif"), 8.25, true), {caption}, CaptionRoom(b).width()));
   return b;
+}
+
+void MatchCaptions(const QList<PictureButton*>& buttons) {
+  if (buttons.isEmpty()) return;
+  // Each caption was fitted to its own button; the smallest fit fits them all.
+  QFont font = buttons.first()->font();
+  for (const PictureButton* b : buttons)
+    if (b->font().pointSizeF() < font.pointSizeF()) font = b->font();
+  for (PictureButton* b : buttons) DrawCaption(b, font);
 }
 
 namespace {

@@ -1,12 +1,15 @@
 #pragma once
 
 #include <QFont>
+#include <QList>
 #include <QMargins>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 #include <utility>
+
+#include "platform/window_focus.h"
 
 class PictureButton;
 class QLabel;
@@ -36,6 +39,10 @@ void FitLabel(QLabel* label);
 // found, and the button's font is the one the caption is drawn with.
 PictureButton* AddCaptionButton(QWidget* parent, const QString& name, const QString& caption, const QString& tip,
                                 int left, int top, int width, int height);
+// Caption buttons that stand side by side draw their captions in one font,
+// the largest that fits each of them, so no caption looks smaller or sits
+// higher than its neighbour's.
+void MatchCaptions(const QList<PictureButton*>& buttons);
 
 // How thick the desktop's frame around a top-level window is: the window's
 // own once it shows, else that of a window of the program that shows already
@@ -52,7 +59,8 @@ void BringForward(QWidget* window);
 
 // Shows the one window of its kind: an open window only comes forward; a
 // closed one is replaced by a fresh window whose Load runs before it shows.
-// The window has no owner, yet it never outlives the main window that opened it.
+// The window has no owner, yet it never outlives the main window that opened it;
+// when it closes, the window it opened over has the keyboard again.
 template <class W, class... Args>
 W* ShowSingleInstance(QPointer<W>& slot, QObject* mainWindow, Args&&... args) {
   if (slot && slot->isVisible()) {
@@ -64,6 +72,7 @@ W* ShowSingleInstance(QPointer<W>& slot, QObject* mainWindow, Args&&... args) {
   W* window = new W(std::forward<Args>(args)...);
   slot = window;
   if (mainWindow) QObject::connect(mainWindow, &QObject::destroyed, window, [window] { delete window; });
+  window_focus::HandBackOnClose(window);
   window->Load();
   CentreOnScreen(window);
   window->show();

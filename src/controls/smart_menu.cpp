@@ -7,13 +7,59 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPointer>
+#include <QProxyStyle>
 #include <QShortcut>
+#include <QStyleFactory>
+#include <QStyleOptionMenuItem>
+#include <QWindow>
 #include <algorithm>
+#include <functional>
 
 #include "controls/hotkey.h"
 
 namespace {
+
+// Lights the title that a keyboard walk stands on the way an open menu's
+// title is lit. Some styles light a title only while its menu is open, and
+// a walk after a bare Alt would then show nothing but the access letters
+// while the arrows quietly went to the bar.
+class LitWalkStyle : public QProxyStyle {
+ public:
+  using QProxyStyle::QProxyStyle;
+  void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                   const QWidget* widget) const override {
+    const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+    // The bar holds the focus only while the keyboard walks its titles.
+    if (element == CE_MenuBarItem && item && (item->state & State_Selected) && widget && widget->hasFocus()) {
+      QStyleOptionMenuItem lit = *item;
+      lit.state |= State_Sunken;
+      QProxyStyle::drawControl(element, &lit, painter, widget);
+      return;
+    }
+    QProxyStyle::drawControl(element, option, painter, widget);
+  }
+};
+
+// Sees every mouse press of the program before the control under it does,
+// also a press on a control that takes no focus or is disabled.
+class PressWatch : public QObject {
+ public:
+  PressWatch(QObject* parent, std::function<void(QObject*, QMouseEvent*)> pressed)
+      : QObject(parent), pressed_(std::move(pressed)) {
+    qApp->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::MouseButtonPress) pressed_(watched, static_cast<QMouseEvent*>(event));
+    return false;
+  }
+
+ private:
+  std::function<void(QObject*, QMouseEvent*)> pressed_;
+};
 
 class MenuKeyboardReturn : public QObject {
  public:
@@ -25,6 +71,17 @@ class MenuKeyboardReturn : public QObject {
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
       if (now == bar_ && old && old != bar_ && old->window() == bar_->window()) before_ = old;
     });
+    // A click anywhere else in the window ends a walk of the titles: the
+    // user is back at the controls, and so are the keys. The window sees
+    // the press first, wherever it lands.
+    new PressWatch(this, [this](QObject* receiver, QMouseEvent* press) {
+      if (!bar_->hasFocus() || QApplication::activePopupWidget() || receiver != bar_->window()->windowHandle())
+        return;
+      if (!bar_->rect().contains(bar_->mapFrom(bar_->window(), press->position().toPoint()))) giveBack();
+    });
+    auto* style = new LitWalkStyle(QStyleFactory::create(bar->style()->name()));
+    style->setParent(bar);
+    bar->setStyle(style);
   }
 
  protected:

@@ -7,6 +7,8 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include "platform/window_focus.h"
+
 QString CommonDialog::ToQtFilter(const QString& filter) {
   const QStringList parts = filter.split(QLatin1Char('|'));
   QStringList entries;
@@ -42,6 +44,7 @@ std::optional<QString> RunFileDialog(QWidget* owner, const QString& title, const
   QPointer<QFileDialog> dialog = new QFileDialog(over, title, directory, qtFilter);
   setUp(*dialog);
   dialog->setWindowModality(owner ? Qt::WindowModal : Qt::ApplicationModal);
+  window_focus::HandBackOnClose(dialog, over);
   const int result = dialog->exec();
   if (!dialog || (owner && !over)) return std::nullopt;  // closed with its owner
   std::optional<QString> chosen;
@@ -50,7 +53,6 @@ std::optional<QString> RunFileDialog(QWidget* owner, const QString& title, const
     if (!files.isEmpty() && !files.first().isEmpty()) chosen = files.first();
   }
   delete dialog;
-  if (over && over->isVisible()) over->activateWindow();
   return chosen;
 }
 

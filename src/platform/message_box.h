@@ -3,7 +3,7 @@
 #include <QString>
 #include <QWidget>
 
-enum class MsgIcon { Information, Warning, Critical, Question };
+enum class MsgIcon { None, Information, Warning, Critical, Question };
 
 class MessageBox {
  public:

@@ -1,6 +1,8 @@
 #include "player/frm_about.h"
 
+#include "controls/button_pictures.h"
 #include "controls/design.h"
+#include "platform/window_focus.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -36,6 +38,7 @@ frmAbout::frmAbout(Platform& platform, const QString& appTitle, QWidget* parent)
       appTitle_(appTitle) {
   setObjectName(QStringLiteral("frmAbout"));
   setModal(true);
+  setWindowIcon(ProgramIcon());
   setFont(design::DesignFont());
   setFixedSize(Tw(5730), Tw(1710));
 
@@ -64,6 +67,7 @@ frmAbout::frmAbout(Platform& platform, const QString& appTitle, QWidget* parent)
   place(cmdSysInfo, "cmdSysInfo", 4350, 540, 1245, 345);
   cmdSysInfo->setAutoDefault(false);
 
+  window_focus::HandBackOnClose(this);
   connect(cmdOK, &QPushButton::clicked, this, &frmAbout::cmdOK_Click);
   connect(cmdSysInfo, &QPushButton::clicked, this, &frmAbout::cmdSysInfo_Click);
 }
@@ -102,6 +106,5 @@ void frmAbout::StartSysInfo() {
     if (startProgram && startProgram(info.absoluteFilePath())) return;
     break;  // found but would not start: report it rather than try another tool
   }
-  platform_.messages.Show(QStringLiteral("System Information Is Unavailable At This Time"), MsgIcon::Information,
-                          appTitle_);
+  platform_.messages.Show(QStringLiteral("System Information Is Unavailable At This Time"), MsgIcon::None, appTitle_);
 }

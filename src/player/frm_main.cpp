@@ -5,10 +5,12 @@
 #include <QDir>
 #include <QPointer>
 #include <QScreen>
+#include <algorithm>
 
 #include "controls/button_pictures.h"
 #include "controls/design.h"
 #include "controls/hotkey.h"
+#include "platform/window_focus.h"
 #include "player/rounding.h"
 
 namespace {
@@ -156,11 +158,14 @@ frmMain::frmMain(Edition edition, Platform& platform, MoviePlayerBase* player, Q
       platform_(platform) {
   g_instance = this;
   setAttribute(Qt::WA_DeleteOnClose, false);
-  setWindowTitle(QStringLiteral("Tunevane"));
+  setWindowTitle(AppTitle());
   setWindowIcon(ProgramIcon());
   // Sizable, with a minimise box but no maximise box.
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+
+  // Nothing else gives the keyboard to the window where no window manager runs.
+  window_focus::ActivateOnFirstShow(this);
 
   MoviePlayer = player;
   buildLayout();
@@ -177,7 +182,7 @@ frmMain::~frmMain() {
 
 frmMain* frmMain::instance() { return g_instance; }
 
-QString frmMain::AppTitle() const { return ProgramName(edition_); }
+QString frmMain::AppTitle() const { return QStringLiteral("Tunevane"); }
 
 int frmMain::Tw(int twips) const { return design::Tw(twips, this); }
 
@@ -222,7 +227,9 @@ void frmMain::buildLayout() {
     SmartMenuXP1 = new SmartMenu(canvas_);
     SmartMenuXP1->setObjectName(QStringLiteral("SmartMenuXP1"));
     SmartMenuXP1->setFont(design::DesignFont());
-    SmartMenuXP1->setGeometry(0, Tw(-30), Tw(855), Tw(375));
+    // Placed where designed and as wide as the window, so its line runs
+    // under the whole top edge as a window's own menu bar does.
+    SmartMenuXP1->setGeometry(0, Tw(-30), Tw(kCanvasWidth), Tw(375));
   }
 
   lblPreviewTime = addLabel(QStringLiteral("0:00:00:00"), 7395, 615, 2835, 435);
@@ -411,6 +418,16 @@ void frmMain::showEvent(QShowEvent* event) {
     }
   }
   QMainWindow::showEvent(event);
+}
+
+void frmMain::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  if (!SmartMenuXP1) return;
+  // A window widened past its design size: the bar, and the canvas that
+  // holds it, follow.
+  const int wanted = std::max(Tw(kCanvasWidth), width());
+  if (canvas_->width() < wanted) canvas_->setFixedWidth(wanted);
+  if (SmartMenuXP1->width() < wanted) SmartMenuXP1->resize(wanted, SmartMenuXP1->height());
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {

@@ -33,6 +33,8 @@ class frmMain : public QMainWindow {
 
   Edition edition() const { return edition_; }
   Platform& platform() { return platform_; }
+  // The application's title, the same in both programs: the main window's
+  // caption, the about box's title and every message box's title.
   QString AppTitle() const;
 
   // Twips (1/1440 inch) to pixels at the screen's logical DPI.
@@ -173,6 +175,7 @@ class frmMain : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
 
  private:

@@ -3,6 +3,7 @@
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QPointer>
 
@@ -49,6 +50,8 @@ frmOptions::frmOptions(Platform& platform) : platform_(platform) {
   frame->setGeometry(Tw(255), Tw(435), Tw(6570), Tw(405));
   fraGrabFolder = frame;
   lblSnapshotFolder = AddLabel(frame, QStringLiteral("lblSnapshotFolder"), QString(), 15, 115, 6510, 255, false);
+  // Clear of the box's border on both sides.
+  lblSnapshotFolder->setContentsMargins(Tw(45), 0, Tw(45), 0);
   cmdBrowseGrabOutput = design::AddCaptionButton(
       this, QStringLiteral("cmdBrowseGrabOutput"), QStringLiteral("Change"),
       QStringLiteral("Change output location for grabbed tracks"), 6990, 300, 930, 690);
@@ -81,8 +84,17 @@ frmOptions* frmOptions::ShowOptions(Platform& platform) {
   return design::ShowSingleInstance(g_open, frmMain::instance(), platform);
 }
 
+void frmOptions::ShowFolder(const QString& folder) {
+  folder_ = folder;
+  // A path too long for the line keeps its start and the folder's own name
+  // at its end; the whole path is the tooltip.
+  lblSnapshotFolder->setText(QFontMetrics(lblSnapshotFolder->font())
+                                 .elidedText(folder, Qt::ElideMiddle, lblSnapshotFolder->contentsRect().width()));
+  lblSnapshotFolder->setToolTip(folder);
+}
+
 void frmOptions::Load() {
-  lblSnapshotFolder->setText(modGeneral::snapshotFolder);
+  ShowFolder(modGeneral::snapshotFolder);
   const int format = modGeneral::snapshotFormat;
   if (format >= 0 && format <= 4) optImageFormat[static_cast<size_t>(format)]->setChecked(true);
 }
@@ -90,7 +102,7 @@ void frmOptions::Load() {
 void frmOptions::optImageFormat_Click(int index) { modGeneral::snapshotFormat = static_cast<std::int16_t>(index); }
 
 void frmOptions::cmdBrowseGrabOutput_Click() {
-  QString start = lblSnapshotFolder->text();
+  QString start = folder_;
   // One trailing separator goes, but the root keeps its only one.
   if (start.size() > 1 && EndsWithSeparator(start)) start.chop(1);
   const QString chosen = BrowseForFolderModule::BrowseForFolder(platform_.folders, start, this);
@@ -99,7 +111,7 @@ void frmOptions::cmdBrowseGrabOutput_Click() {
   // next start folder and every snapshot path odd.
   const QString folder = EndsWithSeparator(chosen) ? chosen : chosen + QDir::separator();
   modGeneral::snapshotFolder = folder;
-  lblSnapshotFolder->setText(folder);
+  ShowFolder(folder);
   platform_.settings.SaveSetting(QStringLiteral("Options"), QStringLiteral("SnapshotFolder"), folder);
 }
 

@@ -42,5 +42,9 @@ class frmOptions : public QWidget {
   template <class W, class... Args>
   friend W* design::ShowSingleInstance(QPointer<W>& slot, QObject* mainWindow, Args&&... args);
   explicit frmOptions(Platform& platform);
+  // Shows the folder in lblSnapshotFolder, shortened to fit.
+  void ShowFolder(const QString& folder);
+
   Platform& platform_;
+  QString folder_;  // the folder lblSnapshotFolder shows, whole
 };

@@ -102,6 +102,13 @@ frmSnapshot::frmSnapshot(Platform& platform) : dlgSnapshot(platform.dialogs), pl
 frmSnapshot* frmSnapshot::instance() { return g_open.data(); }
 
 frmSnapshot* frmSnapshot::ShowPreview(Platform& platform) {
+  // A snapshot taken while the window is open shows in it at once, so every
+  // snapshot gets its preview and the buttons act on the one on view.
+  if (frmSnapshot* open = instance(); open && open->isVisible()) {
+    const QSize before = open->size();
+    open->Load();
+    if (open->size() != before) design::CentreOnScreen(open);
+  }
   return design::ShowSingleInstance(g_open, frmMain::instance(), platform);
 }
 

@@ -13,8 +13,8 @@
 class frmSnapshot : public QWidget {
   Q_OBJECT
  public:
-  // Creates the window and runs Load when none is open; an open window only
-  // comes forward and keeps its picture and its snapshot.
+  // Creates the window and runs Load when none is open; an open window
+  // loads the newest snapshot and comes forward.
   static frmSnapshot* ShowPreview(Platform& platform);
   // The open window, or nullptr.
   static frmSnapshot* instance();
@@ -46,9 +46,8 @@ class frmSnapshot : public QWidget {
 
   Platform& platform_;
 
-  // The buttons act on the snapshot whose picture the window shows, not on
-  // a later one taken while it is open: Discard must never delete a file the
-  // user has not seen.
+  // The buttons act on the snapshot whose picture the window shows: Discard
+  // must never delete a file the user has not seen.
   QString path_;
   // Once Save As has kept the picture somewhere, Discard deletes nothing.
   bool saved_ = false;

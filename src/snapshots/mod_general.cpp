@@ -35,7 +35,9 @@ QString UnusedSnapshotName(const QString& name) {
   const QString stem = dot < 0 ? name : name.left(dot);
   const QString tail = dot < 0 ? QString() : name.mid(dot);
   for (int n = 2;; ++n) {
-    const QString candidate = QStringLiteral("%1 (%2)%3").arg(stem).arg(n).arg(tail);
+    // Put together in one pass: a folder may hold "%2" in its name, which a
+    // second placeholder pass would replace.
+    const QString candidate = stem + QStringLiteral(" (") + QString::number(n) + QLatin1Char(')') + tail;
     if (!QFileInfo::exists(candidate)) return candidate;
   }
 }
