@@ -224,16 +224,21 @@ Anchor SoundTouchStretch(const std::string& wav, const Options& o) {
   return anchor;
 }
 
+// Tempo, pitch, rate, late pictures and picture area as the options say.
+void ApplyOptions(const Options& o, media::Player* player) {
+  player->SetTempo(o.tempo);
+  player->SetPitch(o.pitch);
+  player->SetRate(o.rate);
+  player->SetSkipLatePictures(o.skip_late);
+  player->SetPictureArea(o.area_width, o.area_height);
+}
+
 EngineRound PlayOnce(const std::string& clip, const Options& o, bool stages) {
   EngineRound r;
   media::StageCosts::Enable(stages);
   media::StageCosts::Reset();
   media::Player player(media::AudioOutput::Pulled);
-  player.SetTempo(o.tempo);
-  player.SetPitch(o.pitch);
-  player.SetRate(o.rate);
-  player.SetSkipLatePictures(o.skip_late);
-  player.SetPictureArea(o.area_width, o.area_height);
+  ApplyOptions(o, &player);
   const double cpu_before = ProcessCpu();
   const std::int64_t main_before = media::StageCosts::ThreadCpuNow();
   const auto wall_before = std::chrono::steady_clock::now();
@@ -303,11 +308,7 @@ struct LoopCost {
 LoopCost LoopPlay(const std::string& clip, const Options& o, int begin, int end, double seconds) {
   LoopCost cost;
   media::Player player(media::AudioOutput::Device);
-  player.SetTempo(o.tempo);
-  player.SetPitch(o.pitch);
-  player.SetRate(o.rate);
-  player.SetSkipLatePictures(o.skip_late);
-  player.SetPictureArea(o.area_width, o.area_height);
+  ApplyOptions(o, &player);
   if (!player.Open(clip)) return cost;
   player.Seek(begin);
   player.Play();
