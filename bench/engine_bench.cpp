@@ -12,7 +12,7 @@
 // instead of waiting shows there).
 //
 //   engine_bench [--suite | --clip FILE] [--minutes N] [--rounds N] [--tempo PCT] [--pitch ST] [--rate R]
-//                [--area WxH] [--skip-late]
+//                [--area WxH] [--skip-late] [--loops]
 //
 // --suite runs the three kinds of clip the engine is held to (120 s each,
 // made once in ./bench-clips with the ffmpeg command line): 1920x1080 30 fps
@@ -26,6 +26,15 @@
 // window's video area at 96 dpi; 1920x1080 for full screen). --skip-late
 // lets the engine skip pictures that are already late, as it does when the
 // machine falls behind.
+//
+// --loops measures loop play instead, in real time (the sound card's pace;
+// SDL's dummy driver without one) and driven as the main window drives it: a
+// tick every 10 ms, a position report every 30 ms, and on a report whose
+// rounded position reaches the loop end, a seek to the loop begin. Three loop
+// windows on the same clip (the suite's 1080p one unless --clip is given): a
+// normal one of 5 s, one of zero length and one whose begin lies after its
+// end. The last two jump back on every report; each should cost no more than
+// the first. Prints the cores each uses (CPU seconds per second).
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -35,6 +44,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -62,6 +72,7 @@ struct Options {
   int area_width = 415;
   int area_height = 309;
   bool skip_late = false;
+  bool loops = false;
 };
 
 struct ClipKind {
@@ -213,16 +224,21 @@ Anchor SoundTouchStretch(const std::string& wav, const Options& o) {
   return anchor;
 }
 
+// Tempo, pitch, rate, late pictures and picture area as the options say.
+void ApplyOptions(const Options& o, media::Player* player) {
+  player->SetTempo(o.tempo);
+  player->SetPitch(o.pitch);
+  player->SetRate(o.rate);
+  player->SetSkipLatePictures(o.skip_late);
+  player->SetPictureArea(o.area_width, o.area_height);
+}
+
 EngineRound PlayOnce(const std::string& clip, const Options& o, bool stages) {
   EngineRound r;
   media::StageCosts::Enable(stages);
   media::StageCosts::Reset();
   media::Player player(media::AudioOutput::Pulled);
-  player.SetTempo(o.tempo);
-  player.SetPitch(o.pitch);
-  player.SetRate(o.rate);
-  player.SetSkipLatePictures(o.skip_late);
-  player.SetPictureArea(o.area_width, o.area_height);
+  ApplyOptions(o, &player);
   const double cpu_before = ProcessCpu();
   const std::int64_t main_before = media::StageCosts::ThreadCpuNow();
   const auto wall_before = std::chrono::steady_clock::now();
@@ -278,6 +294,46 @@ double PausedCost(const std::string& clip, const Options& o) {
   constexpr double kSeconds = 2.0;
   std::this_thread::sleep_for(std::chrono::duration<double>(kSeconds));
   return (ProcessCpu() - before) / kSeconds * 1000.0;
+}
+
+// One loop window played in real time, as the main window plays it.
+struct LoopCost {
+  bool ok = false;
+  double cores = 0.0;  // CPU seconds per second
+  long jumps = 0;
+  double position = 0.0;  // at the end of the run
+  media::Player::Work work;
+};
+
+LoopCost LoopPlay(const std::string& clip, const Options& o, int begin, int end, double seconds) {
+  LoopCost cost;
+  media::Player player(media::AudioOutput::Device);
+  ApplyOptions(o, &player);
+  if (!player.Open(clip)) return cost;
+  player.Seek(begin);
+  player.Play();
+  using Clock = std::chrono::steady_clock;
+  const double cpu_before = ProcessCpu();
+  const auto start = Clock::now();
+  auto tick = start;
+  auto report = start;
+  while (Clock::now() - start < std::chrono::duration<double>(seconds)) {
+    tick += std::chrono::milliseconds(10);
+    std::this_thread::sleep_until(tick);
+    player.Tick();
+    const auto now = Clock::now();
+    if (now - report < std::chrono::milliseconds(30)) continue;
+    report = now;
+    if (std::nearbyint(player.Position()) >= end) {
+      player.Seek(begin);
+      ++cost.jumps;
+    }
+  }
+  cost.cores = (ProcessCpu() - cpu_before) / std::chrono::duration<double>(Clock::now() - start).count();
+  cost.position = player.Position();
+  cost.work = player.WorkDone();
+  cost.ok = true;
+  return cost;
 }
 
 // Runs `work` in a child process and hands its result back: each engine
@@ -387,6 +443,38 @@ ClipResult RunClip(const std::string& name, const std::string& clip, const Optio
   return result;
 }
 
+// Loop play of three windows on one clip, each round in a process of its own.
+void RunLoops(const std::string& clip, const Options& o) {
+  struct Window {
+    const char* name;
+    int begin, end;
+  };
+  const Window windows[] = {{"normal, 11 s to 16 s", 11, 16}, {"zero length, 11 s to 11 s", 11, 11},
+                            {"begin after end, 16 s to 11 s", 16, 11}};
+  constexpr double kSeconds = 10.0;
+  std::printf("\n== loop play in real time: %s\n", clip.c_str());
+  std::printf("   tempo %+d %%, pitch %+d st, rate %.2f, picture area %dx%d, %.0f s per round\n", o.tempo, o.pitch,
+              o.rate, o.area_width, o.area_height, kSeconds);
+  std::printf("| loop window | cores (median of %d) | jumps | searches in the file | pictures decoded | position at the end |\n"
+              "|---|---|---|---|---|---|\n",
+              o.rounds);
+  for (const Window& w : windows) {
+    std::vector<double> cores;
+    LoopCost last;
+    for (int round = 1; round <= o.rounds; ++round) {
+      last = InChild<LoopCost>([&] { return LoopPlay(clip, o, w.begin, w.end, kSeconds); });
+      if (last.ok) cores.push_back(last.cores);
+    }
+    if (cores.empty()) {
+      std::printf("| %s | failed | | | | |\n", w.name);
+      continue;
+    }
+    std::printf("| %s | %.2f | %ld | %ld | %ld | %.2f s |\n", w.name, Median(cores), last.jumps, last.work.seeks,
+                last.work.pictures, last.position);
+    std::fflush(stdout);
+  }
+}
+
 bool ParseArea(const std::string& text, Options* o) {
   return std::sscanf(text.c_str(), "%dx%d", &o->area_width, &o->area_height) == 2 && o->area_width >= 0 &&
          o->area_height >= 0;
@@ -401,6 +489,10 @@ bool Parse(int argc, char** argv, Options* o) {
     }
     if (arg == "--suite") {
       o->suite = true;
+      continue;
+    }
+    if (arg == "--loops") {
+      o->loops = true;
       continue;
     }
     const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
@@ -426,12 +518,22 @@ int main(int argc, char** argv) {
   if (!Parse(argc, argv, &options)) {
     std::fprintf(stderr,
                  "usage: %s [--suite | --clip FILE] [--minutes N] [--rounds N] [--tempo PCT] [--pitch ST] "
-                 "[--rate R] [--area WxH] [--skip-late]\n",
+                 "[--rate R] [--area WxH] [--skip-late] [--loops]\n",
                  argv[0]);
     return 2;
   }
   if (std::string(TUNEVANE_SOUNDSTRETCH_EXE).empty())
     std::printf("soundstretch (Debian package soundstretch) not found: the SoundTouch anchor is left out\n");
+
+  if (options.loops) {
+    const std::string clip = options.clip.empty() ? MakeClip(kSuite[0].file, kSuite[0].make) : options.clip;
+    if (clip.empty()) {
+      std::fprintf(stderr, "could not make the clip %s\n", kSuite[0].file);
+      return 1;
+    }
+    RunLoops(clip, options);
+    return 0;
+  }
 
   std::vector<std::pair<std::string, std::string>> clips;  // name, path
   if (options.suite) {

@@ -16,6 +16,7 @@
 #include "media/support/media_clips.h"
 #include "player/frm_main.h"
 #include "support/fake_platform.h"
+#include "support/window_fixture.h"
 
 namespace {
 
@@ -76,5 +77,56 @@ INSTANTIATE_TEST_SUITE_P(Cases, LoopPlay,
                                            LoopCase{"Clip552Rate100", 5.52, 0}, LoopCase{"Clip352Rate190", 3.52, 9},
                                            LoopCase{"Clip452Rate190", 4.52, 9}, LoopCase{"Clip552Rate190", 5.52, 9}),
                          [](const auto& p) { return std::string(p.param.name); });
+
+// A loop window of no length, or one whose begin lies after its end, sends
+// playback back to its begin on every report, some thirty times a second.
+// Those jumps must cost no more than the few of a normal loop window on the
+// same clip: counted as searches in the file and pictures decoded.
+class LoopWindowCost : public ::testing::TestWithParam<Edition> {};
+
+TEST_P(LoopWindowCost, OfNoLengthOrTurnedRoundIsNoMoreThanANormalOnes) {
+  constexpr std::size_t kReports = 60;
+  const QString clip = QString::fromStdString(media_test::MovieClip("loop-cost.mp4", 8.0));
+  ASSERT_FALSE(clip.isEmpty());
+  RealTimeWindow r(GetParam());
+  ShowActive(r.window.get());
+  r.fake.dialogs.answers.push_back(clip);
+  r.Press(Qt::Key_O, Qt::AltModifier);
+  r.Press(Qt::Key_L, Qt::AltModifier);
+  ASSERT_TRUE(r.window->looping);
+
+  struct Window {
+    const char* name;
+    int begin, end;
+    media::Player::Work work{};
+  };
+  Window windows[] = {{"normal", 1, 2}, {"of no length", 2, 2}, {"begin after end", 3, 1}};
+  for (Window& w : windows) {
+    r.window->sldBegin->setValue(w.begin);
+    r.window->sldEnd->setValue(w.end);
+    // Once playback is in the window (after its first jump, for the last two).
+    ASSERT_TRUE(r.WaitForReport(r.reports.size(), [&](const RealTimeWindow::Report& x) {
+      return x.position >= w.begin && x.position < w.begin + 0.3;
+    })) << w.name;
+    const media::Player::Work before = r.player->EngineWork();
+    const std::size_t from = r.reports.size();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return r.reports.size() >= from + kReports; }, 30000)) << w.name;
+    const media::Player::Work after = r.player->EngineWork();
+    w.work = {after.seeks - before.seeks, after.pictures - before.pictures, after.sound_frames - before.sound_frames};
+    for (std::size_t i = from; i < r.reports.size(); ++i) {
+      EXPECT_GE(r.reports[i].position, w.begin) << w.name << ": playback left the loop window";
+      EXPECT_LT(r.reports[i].position, w.begin + 1.0) << w.name << ": playback left the loop window";
+    }
+    EXPECT_TRUE(r.player->IsPlaying()) << w.name;
+  }
+  const Window& normal = windows[0];
+  EXPECT_GT(normal.work.seeks, 0) << "the normal window jumped back, by seeking";
+  for (const Window& w : {windows[1], windows[2]}) {
+    EXPECT_LE(w.work.seeks, normal.work.seeks) << w.name;
+    EXPECT_LE(w.work.pictures, normal.work.pictures) << w.name;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Both, LoopWindowCost, ::testing::Values(Edition::Tunevane, Edition::Classic));
 
 }  // namespace

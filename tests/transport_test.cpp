@@ -22,19 +22,20 @@ TEST(OpenCommand, SetsUpTheTimeSlidersAndPlays) {
   EXPECT_TRUE(h.window->looping) << "open keeps loop play";
 }
 
-TEST(OpenCommand, CancelAtFirstUseHandsAnEmptyNameAndStillPlays) {
+TEST(OpenCommand, CancelAtFirstUseSendsNothing) {
   WindowHarness h;
   h.window->OpenCommand();  // no scripted answer: cancelled
-  EXPECT_EQ(h.player->take(), Q({"PreOpenFlag 1", "MediaFile ", "Volume 0", "Play"}));
+  EXPECT_EQ(h.player->take(), QStringList());
   EXPECT_EQ(h.window->sldPosition->max(), 1000);
   EXPECT_EQ(h.window->sldPosition->value(), 500);
 }
 
-// Cancelling after a file was chosen opens that file again; Tunevane clears
+// A cancel leaves everything as it was, whatever name the shared dialog
+// still holds. Choosing the same file again opens it again; Tunevane clears
 // the marks on every open that gives a duration, TunevaneClassic keeps them.
 class OpenAgain : public ::testing::TestWithParam<Edition> {};
 
-TEST_P(OpenAgain, CancelReopensTheSameFile) {
+TEST_P(OpenAgain, CancelKeepsEverythingAndChoosingTheSameFileReopensIt) {
   WindowHarness h(GetParam());
   auto* w = h.window.get();
   h.player->durations[QStringLiteral("/v/a.avi")] = 30.2;
@@ -45,7 +46,18 @@ TEST_P(OpenAgain, CancelReopensTheSameFile) {
   w->sldEnd->setValue(20);
   h.player->take();
 
-  h.fake.dialogs.answers.push_back(std::nullopt);
+  // The name chosen last, or an excerpt file chosen since in the shared dialog.
+  for (const char* held : {"/v/a.avi", "/v/a.tvx"}) {
+    w->dlgVideo.FileName = QLatin1String(held);
+    h.fake.dialogs.answers.push_back(std::nullopt);
+    w->OpenCommand();
+    EXPECT_EQ(h.player->take(), QStringList());
+    EXPECT_EQ(w->sldBegin->value(), 10);
+    EXPECT_EQ(w->sldEnd->value(), 20);
+    EXPECT_EQ(w->lstMark->count(), 1);
+  }
+
+  h.fake.dialogs.answers.push_back(QStringLiteral("/v/a.avi"));
   w->OpenCommand();
   EXPECT_EQ(h.player->take(), Q({"PreOpenFlag 1", "MediaFile /v/a.avi", "Volume 0", "Play"}));
   EXPECT_EQ(w->sldBegin->value(), 0);

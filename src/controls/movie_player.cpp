@@ -88,6 +88,7 @@ void MoviePlayer::setMediaFile(const QString& path) {
   // video playing then must go on as it was (MediaFile still names it).
   if (path.isEmpty()) return;
   path_ = path;
+  seek_unreported_ = false;
   std::string reason;
   const bool opened = player_.Open(QFile::encodeName(path).toStdString(), &reason);
   surface_->SetPicture(nullptr);
@@ -105,6 +106,7 @@ void MoviePlayer::setMediaFile(const QString& path) {
 void MoviePlayer::CloseMedia() {
   tick_.stop();
   player_.Close();
+  seek_unreported_ = false;
   still_ = {};
   surface_->SetPicture(nullptr);
   surface_->SetMessage(QString());
@@ -118,7 +120,9 @@ void MoviePlayer::Play() {
 
 void MoviePlayer::Pause() { player_.Pause(); }
 void MoviePlayer::Stop() { player_.Stop(); }
-void MoviePlayer::SetPosition(double seconds) { player_.Seek(seconds); }
+void MoviePlayer::SetPosition(double seconds) {
+  if (player_.Seek(seconds)) seek_unreported_ = true;
+}
 
 void MoviePlayer::OnTick() { Present(player_.Tick(), false); }
 
@@ -131,11 +135,18 @@ void MoviePlayer::Present(const media::Player::TickResult& result, bool force_re
     ReportPosition(player_.Position());  // once more at the end
     return;
   }
-  if (IsPlaying() && (force_report || since_report_.elapsed() >= kReportMs)) ReportPosition(player_.Position());
+  if (IsPlaying()) {
+    if (force_report || since_report_.elapsed() >= kReportMs) ReportPosition(player_.Position());
+  } else if (seek_unreported_ && !player_.PicturePending()) {
+    // Nothing else would tell where it stands now. Whoever handles the
+    // report may seek again; to the same place, that raises nothing more.
+    ReportPosition(player_.Position());
+  }
 }
 
 void MoviePlayer::ReportPosition(double position) {
   since_report_.restart();
+  seek_unreported_ = false;
   Q_EMIT PositionChanged(position, FormatTime(position));
 }
 

@@ -15,9 +15,13 @@ class QVBoxLayout;
 
 // The player control on the real engine. The engine never calls into Qt: a
 // precise 10 ms timer on the UI thread asks it for due pictures, the
-// position and the end of the media, and raises PositionChanged from there.
-// A closed or replaced file leaves nothing behind to report, so no event of
-// an old file can arrive late.
+// position and the end of the media, and raises PositionChanged from there:
+// every 30 ms while playing, once at the end, and once after a seek that
+// lands while not playing (when its picture is shown), so whatever follows
+// the reports agrees with the picture. A seek to where the player is held
+// already, its picture shown, changes nothing and raises nothing. A closed
+// or replaced file leaves nothing behind to report, so no event of an old
+// file can arrive late.
 //
 // PreOpenFlag is accepted and ignored: opening already reads the file's
 // streams before it returns, so there is nothing to prepare beforehand.
@@ -55,6 +59,8 @@ class MoviePlayer : public MoviePlayerBase {
   QString ErrorText() const { return error_; }  // why the last file did not open
   bool IsOpen() const { return player_.IsOpen(); }
   bool IsPlaying() const { return player_.State() == media::PlayState::Playing; }
+  // What playing has cost since the file was opened.
+  media::Player::Work EngineWork() const { return player_.WorkDone(); }
   bool IsFullScreen() const { return full_screen_; }
   bool HasAudio() const { return player_.HasAudio(); }
   bool HasVideo() const { return player_.HasVideo(); }
@@ -99,6 +105,7 @@ class MoviePlayer : public MoviePlayerBase {
   double rate_ = 1.0;
   bool pre_open_ = false;
   bool full_screen_ = false;
+  bool seek_unreported_ = false;  // a seek was made and no report came since
   QPointer<QWidget> focus_before_;  // had the keyboard when full screen began
   // The last frame written as a still, converted, and the decoded frame it
   // came from: a snapshot writes one frame twice (its file, then the preview).

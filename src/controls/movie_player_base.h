@@ -15,7 +15,9 @@
 //   empty name changes nothing: the media open stays open and playing.
 // - SetPosition() moves there exactly and neither starts nor stops playback.
 // - PositionChanged is raised on the UI thread while media plays (at least
-//   every 50 ms, and once more at the end of the media).
+//   every 50 ms, and once more at the end of the media), and once after a
+//   seek that lands while it does not play; a seek to where it is held
+//   already raises none.
 // - Tempo, pitch, rate and volume are kept when new media is opened.
 class MoviePlayerBase : public QWidget {
   Q_OBJECT

@@ -12,15 +12,14 @@ constexpr int kSilent = -10000;
 
 void frmMain::OpenCommand() {
   dlgVideo.Filter = QString::fromLatin1(kVideoFilter);
-  dlgVideo.ShowOpen();
+  // A cancel opens nothing and changes nothing: the name the shared dialog
+  // still holds may be an excerpt file chosen for loading, and reopening
+  // even the same video would throw away where the user was.
+  if (!dlgVideo.ShowOpen()) return;
   MoviePlayer->setPreOpenFlag(true);
-  // No cancel test: a cancelled dialog still holds its earlier name, so the
-  // same file is opened again. Before any file was chosen in it that name is
-  // empty; the player then keeps what it plays, and so do the time sliders
-  // and the marks.
   const QString name = dlgVideo.FileName;
   MoviePlayer->setMediaFile(name);
-  if (!name.isEmpty() && MoviePlayer->Duration() > 0) {
+  if (MoviePlayer->Duration() > 0) {
     if (edition_ == Edition::Tunevane) ClearMarksCommand();
     setUpTimeSliders();
   }

@@ -94,6 +94,36 @@ INSTANTIATE_TEST_SUITE_P(Files, OpenBadFile,
                                            BadFile{"TextNamedTxt", TextNamedTxt}, BadFile{"Truncated", Truncated}),
                          [](const auto& p) { return std::string(p.param.name); });
 
+// A file played to its end leaves nothing behind for the next one: that plays
+// from its own start, by its own sound, to its own end.
+class OpenAfterTheEnd : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(OpenAfterTheEnd, PlaysTheNextFileFromItsStart) {
+  const std::string ext = GetParam();
+  const bool sound_only = ext == "mp3";
+  auto clip = [&](const std::string& name, double seconds) {
+    return sound_only ? media_test::MakeClip(name + "." + ext, "-f lavfi -i sine=frequency=440:sample_rate=44100 -t " +
+                                                                   std::to_string(seconds))
+                      : MovieClip(name + "." + ext, seconds);
+  };
+  MoviePlayer player(nullptr, MoviePlayer::AudioOutput::Pulled);
+  player.setMediaFile(QString::fromStdString(clip("ended", 1.5)));
+  player.Play();
+  media_test::PullToEnd(player);
+  ASSERT_FALSE(player.IsPlaying());
+
+  player.setMediaFile(QString::fromStdString(clip("after-ended", 3.0)));
+  player.Play();
+  const std::vector<float> sound = media_test::PullSeconds(player, 1.0);
+  EXPECT_TRUE(player.IsPlaying());
+  EXPECT_NEAR(player.Position(), 1.0, 0.05);
+  EXPECT_NEAR(static_cast<double>(sound.size() / 2) / player.AudioSampleRate(), 1.0, 0.05);
+  media_test::PullToEnd(player);
+  EXPECT_DOUBLE_EQ(player.Position(), player.Duration());
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, OpenAfterTheEnd, ::testing::Values("mp3", "mp4"));
+
 TEST(OpenAfterPlaying, ReplacesTheMediaAndKeepsTheSettings) {
   MoviePlayer player(nullptr, MoviePlayer::AudioOutput::Pulled);
   player.SetTempo(-20);

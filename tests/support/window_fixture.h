@@ -4,7 +4,11 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "controls/movie_player.h"
 #include "player/frm_main.h"
@@ -41,6 +45,53 @@ struct RealEngineWindow {
   FakePlatform fake;
   MoviePlayer* player;  // owned by the window
   std::unique_ptr<frmMain> window;
+};
+
+// A main window of either edition on the real engine in real time (SDL's
+// sound output: its silent dummy driver under test), after its load step
+// with no file. Every position report is kept with what the window and the
+// picture showed once the window had handled it. Show it with ShowActive
+// before pressing keys.
+struct RealTimeWindow {
+  struct Report {
+    double position;
+    QString file;      // the player's MediaFile
+    QString label;     // lblPreviewTime
+    int slider;        // sldPosition
+    double picture;    // media time of the picture shown; NaN without one
+    int width;         // of the decoded frame shown; 0 without one
+  };
+
+  explicit RealTimeWindow(Edition edition = Edition::Tunevane)
+      : player(new MoviePlayer(nullptr, MoviePlayer::AudioOutput::Device)),
+        window(std::make_unique<frmMain>(edition, fake.platform, player)) {
+    window->Load(QString());
+    // Connected after the window's own handler, so this sees its work.
+    QObject::connect(player, &MoviePlayerBase::PositionChanged, [this](double position, const QString&) {
+      const media::VideoFramePtr shown = player->ShownPicture();
+      reports.push_back({position, player->MediaFile(), window->lblPreviewTime->text(), window->sldPosition->value(),
+                         shown ? shown->time : std::nan(""), shown && shown->source ? shown->source->width : 0});
+    });
+  }
+  void Press(Qt::Key key, Qt::KeyboardModifiers mods = {}) { QTest::keyClick(window->windowHandle(), key, mods); }
+  // Waits (generously) until a report after the first `from` satisfies `ok`.
+  std::optional<Report> WaitForReport(std::size_t from, const std::function<bool(const Report&)>& ok,
+                                      int timeout_ms = 20000) {
+    std::optional<Report> found;
+    (void)QTest::qWaitFor(
+        [&] {
+          for (std::size_t i = from; i < reports.size() && !found; ++i)
+            if (ok(reports[i])) found = reports[i];
+          return found.has_value();
+        },
+        timeout_ms);
+    return found;
+  }
+
+  FakePlatform fake;
+  MoviePlayer* player;  // owned by the window
+  std::unique_ptr<frmMain> window;
+  std::vector<Report> reports;
 };
 
 // Shows a window and waits until it is the active one.

@@ -20,12 +20,12 @@ class AudioClock {
   explicit AudioClock(int sample_rate);
 
   struct Heard {
-    int serial = -1;     // segment of the frame; -1 before any
+    int serial = -1;     // run of the segment the frame belongs to (Segment::run); -1 before any
     double time = 0.0;   // media seconds of the frame
     bool done = false;   // the segment's sound has ended before this frame
   };
 
-  // Sink thread: `frames` frames of segment `serial` were handed to the sink
+  // Sink thread: `frames` frames of run `serial` were handed to the sink
   // at `at`, frame i carrying media time times[i]. `sound_end` is the index
   // (within these frames) where the segment's sound ended, or -1.
   void Rendered(std::chrono::steady_clock::time_point at, int serial, const double* times, int frames,
@@ -51,7 +51,7 @@ class AudioClock {
   long last_call_first_ = 0;   // first frame of the newest hand-over
   int last_call_frames_ = 0;
   std::chrono::steady_clock::time_point last_call_at_{};
-  int end_serial_ = -1;        // the segment whose sound ended ...
+  int end_serial_ = -1;        // the run whose sound ended ...
   long end_frame_ = 0;         // ... before this frame
 };
 

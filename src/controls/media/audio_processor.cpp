@@ -16,6 +16,9 @@ constexpr int kChunk = 1024;
 // correlation search sees only the constant beside it, while a float still
 // tells frames apart hours into a segment.
 constexpr double kRampStep = 1e-11;
+// Sound kept of a segment for playing it again: what a loop of no length
+// takes between two jumps back at the fastest speed, with room to spare.
+constexpr int kHeadSeconds = 2;
 
 float GainOf(int hundredths_db) {
   if (hundredths_db <= -10000) return 0.0f;
@@ -64,13 +67,30 @@ void AudioProcessor::Detach() {
   serial_ = -1;
 }
 
+bool AudioProcessor::Rerun() {
+  std::lock_guard lock(mu_);
+  if (!segments_) return false;
+  if (segments_->Serial() == blocks_serial_ && !head_whole_) return false;
+  segments_->Rerun();
+  return true;
+}
+
 void AudioProcessor::ResetSegment(const Segment& segment) {
   // A new segment shares nothing with the old one: no tail of the old sound
   // may leak into the new position.
   stretch_->clear();
   stretch_times_->clear();
   resampler_.Reset();
-  serial_ = segment.serial;
+  serial_ = segment.run;
+  // A new run of the same segment plays what was kept of it again (Rerun()
+  // makes one only while all of it is kept); a new segment is kept anew.
+  if (segment.serial != blocks_serial_) {
+    blocks_serial_ = segment.serial;
+    head_.clear();
+    head_frames_ = 0;
+    head_whole_ = true;
+  }
+  replay_ = 0;
   segment_start_ = segment.target;
   newest_ = segment.target;
   previous_time_ = run_from_ = segment.target;
@@ -80,8 +100,35 @@ void AudioProcessor::ResetSegment(const Segment& segment) {
   fed_ = 0;
   input_done_ = false;
   StartFade();
-  const int serial = serial_;
+  const int serial = blocks_serial_;
   blocks_->DropIf([serial](const AudioBlock& b) { return b.serial != serial; });
+}
+
+const AudioBlock* AudioProcessor::NextBlock(std::chrono::milliseconds wait) {
+  if (replay_ < head_.size()) return &head_[replay_++];
+  // Blocks of an older segment can still trickle in right after a seek.
+  const auto deadline = std::chrono::steady_clock::now() + wait;
+  std::optional<AudioBlock> block;
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    block = blocks_->Pop(std::max(left, std::chrono::milliseconds(0)));
+    if (!block || block->serial == blocks_serial_) break;
+  }
+  if (!block) return nullptr;
+  const long frames = static_cast<long>(block->samples.size() / kOutputChannels);
+  if (head_whole_ && head_frames_ + frames <= static_cast<long>(kHeadSeconds) * sample_rate_) {
+    head_frames_ += frames;
+    head_.push_back(std::move(*block));
+    replay_ = head_.size();
+    return &head_.back();
+  }
+  // Played on too far to be played again from memory.
+  head_whole_ = false;
+  head_.clear();
+  head_frames_ = 0;
+  replay_ = 0;
+  taken_ = std::move(*block);
+  return &taken_;
 }
 
 void AudioProcessor::ApplySettings() {
@@ -224,7 +271,7 @@ int AudioProcessor::TakeStretched() {
 int AudioProcessor::Produce(float* out, int frames, std::chrono::milliseconds wait) {
   if (!blocks_) return 0;
   const Segment segment = segments_->Current();
-  if (segment.serial != serial_) ResetSegment(segment);
+  if (segment.run != serial_) ResetSegment(segment);
   if (!playing_.load() || finished_serial_.load() == serial_) return 0;
   ApplySettings();
 
@@ -240,14 +287,7 @@ int AudioProcessor::Produce(float* out, int frames, std::chrono::milliseconds wa
       finished_serial_.store(serial_);
       break;
     }
-    // Blocks of an older segment can still trickle in right after a seek.
-    const auto deadline = std::chrono::steady_clock::now() + wait;
-    std::optional<AudioBlock> block;
-    for (;;) {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-      block = blocks_->Pop(std::max(left, std::chrono::milliseconds(0)));
-      if (!block || block->serial == serial_) break;
-    }
+    const AudioBlock* block = NextBlock(wait);
     if (!block) break;  // underrun: the rest stays silent
     if (block->end) {
       Timed(Stage::SoundTouch, [&] {

@@ -51,6 +51,11 @@ class AudioProcessor {
   // Connects the blocks of one opened media; Detach() before they go away.
   void Attach(AudioBlockQueue* blocks, SegmentClock* segments);
   void Detach();
+  // Starts a new run of the segment now current (SegmentClock::Rerun) when
+  // every block taken of that segment so far is still kept: the run then
+  // plays those again before it takes more. False, and no run started,
+  // otherwise. Nothing is taken in between the test and the start.
+  bool Rerun();
   // While not playing, pulls return silence and the clock stands still.
   void SetPlaying(bool playing) { playing_.store(playing); }
 
@@ -63,9 +68,13 @@ class AudioProcessor {
   const AudioClock& Clock() const { return clock_; }
 
  private:
-  // True once every frame of segment `serial` has been pulled.
+  // True once every frame of run `serial` has been pulled.
   bool Finished(int serial) const { return finished_serial_.load() == serial; }
   int Produce(float* out, int frames, std::chrono::milliseconds wait);
+  // The next block of the run: one kept from an earlier run of the same
+  // segment, else one taken from the queue (and kept while there is room).
+  // Null when none came in time. Valid until the next call.
+  const AudioBlock* NextBlock(std::chrono::milliseconds wait);
   void Stretch(const float* samples, int frames);
   int TakeStretched();
   void Declick(float* out, int frames, int produced);
@@ -98,7 +107,17 @@ class AudioProcessor {
   int applied_pitch_ = 0;
   double applied_rate_ = 1.0;
   float gain_ = 1.0f;
-  int serial_ = -1;
+  int serial_ = -1;  // the run being played (Segment::run); its frames are stamped with it
+  int blocks_serial_ = -1;  // the segment it plays (Segment::serial): the blocks it takes
+  // Every block taken of segment blocks_serial_, in order, as long as they
+  // come to no more than a few seconds: a new run of the segment plays them
+  // again, and a loop that keeps jumping back to where it began costs no
+  // seek and no decoding.
+  std::vector<AudioBlock> head_;
+  long head_frames_ = 0;
+  bool head_whole_ = true;  // nothing taken of the segment was let go
+  std::size_t replay_ = 0;  // the next of head_ to play; head_.size() once playing on from the queue
+  AudioBlock taken_;        // the block being played when it was not kept
   double segment_start_ = 0.0;
   long fed_ = 0;          // frames of the segment given to the stretcher
   double newest_ = 0.0;   // the latest media time heard in this segment

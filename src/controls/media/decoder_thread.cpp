@@ -40,6 +40,7 @@ void DecoderThread::Receive(AVFrame* frame) {
   for (;;) {
     const int rc = avcodec_receive_frame(codec_.get(), frame);
     if (rc < 0) return;  // EAGAIN, EOF or a damaged frame: nothing more now
+    ++decoded_;
     if (!Stale()) OnFrame(frame);
     av_frame_unref(frame);
   }

@@ -4,6 +4,7 @@
 // the codec, hand finished frames to the stage, and follow segment markers
 // (flush on Start, drain on End). Packets of an older segment are skipped.
 
+#include <atomic>
 #include <string>
 #include <thread>
 
@@ -25,6 +26,8 @@ class DecoderThread {
   void Start();
   // Call after the packet queue was aborted; joins the thread.
   void Join();
+  // Frames the codec has decoded so far, used or not.
+  long Decoded() const { return decoded_.load(); }
 
  protected:
   // Media seconds of a decoded frame, or NaN when it carries no time.
@@ -48,6 +51,7 @@ class DecoderThread {
 
   PacketQueue* in_;
   std::thread thread_;
+  std::atomic<long> decoded_{0};
 };
 
 }  // namespace media

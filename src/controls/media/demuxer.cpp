@@ -169,6 +169,7 @@ bool Demuxer::QueuesFull(double share) const {
 }
 
 void Demuxer::DoSeek(const Segment& segment, double margin) {
+  ++seeks_;
   const double from = std::max(0.0, segment.target - margin);
   const auto ts = static_cast<std::int64_t>(std::llround((from + zero_) * AV_TIME_BASE));
   int rc = -1;

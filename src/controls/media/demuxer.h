@@ -5,6 +5,7 @@
 // seconds per stream, and never more than a fixed number of bytes in total,
 // so a two-hour file costs no more memory than a ten-second one.
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <string>
@@ -42,6 +43,8 @@ class Demuxer {
   // seek again further back. Ignored when that segment is already gone.
   bool SeekEarlier(int serial);
   void Stop();
+  // Searches made in the file so far (each seek and each retry).
+  long Seeks() const { return seeks_.load(); }
 
  private:
   void Run();
@@ -69,6 +72,7 @@ class Demuxer {
   double pending_margin_ = 0.0;   // guarded by mu_
   double last_margin_ = 0.0;      // guarded by mu_; margin of the seek now in effect
   bool waiting_for_room_ = false; // guarded by mu_
+  std::atomic<long> seeks_{0};
 };
 
 }  // namespace media

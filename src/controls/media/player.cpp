@@ -17,6 +17,10 @@ constexpr long kPictureQueue = 4;
 // Queued pictures, the one shown, one being painted and one being prepared.
 constexpr std::size_t kPicturePool = kPictureQueue + 3;
 constexpr double kAudioQueueSeconds = 1.0;
+// Pictures kept of a segment for showing it again: what a loop of no length
+// shows between two jumps back (the first picture, and one or two more when
+// the jump comes late), with one to spare.
+constexpr std::size_t kKeptPictures = 4;
 constexpr auto kPullWait = std::chrono::milliseconds(3000);
 const double kNotPlaying = std::numeric_limits<double>::quiet_NaN();
 
@@ -25,6 +29,8 @@ const double kNotPlaying = std::numeric_limits<double>::quiet_NaN();
 // One opened file: its threads and the queues between them. Destruction
 // order matters: queues are aborted and threads joined in Stop().
 struct Player::Session {
+  explicit Session(int last_run) : segments(last_run) {}
+
   Demuxer demuxer;
   SegmentClock segments;
   std::unique_ptr<PacketQueue> audio_packets;
@@ -73,7 +79,7 @@ Player::~Player() {
 
 bool Player::Open(const std::string& path, std::string* error) {
   Close();
-  auto s = std::make_unique<Session>();
+  auto s = std::make_unique<Session>(last_run_);
   if (!s->demuxer.Open(path, error)) return false;
   const double zero = s->demuxer.Zero();
   const Segment first = s->segments.Begin(0.0);
@@ -145,8 +151,11 @@ void Player::Close() {
   processor_->SetPlaying(false);
   processor_->Detach();  // the sink thread no longer reads the session's blocks
   session_->Stop();
+  last_run_ = session_->segments.Current().run;
   session_.reset();
   picture_.reset();
+  kept_.clear();
+  replay_ = 0;
   state_ = PlayState::Closed;
   held_position_ = 0.0;
 }
@@ -157,6 +166,15 @@ bool Player::HasVideo() const { return session_ && session_->video; }
 
 long Player::DroppedPictures() const {
   return dropped_ + (session_ && session_->video ? session_->video->Skipped() : 0);
+}
+
+Player::Work Player::WorkDone() const {
+  Work work;
+  if (!session_) return work;
+  work.seeks = session_->demuxer.Seeks();
+  if (session_->video) work.pictures = session_->video->Decoded();
+  if (session_->audio) work.sound_frames = session_->audio->Decoded();
+  return work;
 }
 
 double Player::Speed() const { return (1.0 + tempo_ / 100.0) * rate_; }
@@ -192,10 +210,23 @@ void Player::Stop() {
   if (state_ == PlayState::Paused) state_ = PlayState::Stopped;
 }
 
-void Player::Seek(double seconds) {
-  if (!session_) return;
+bool Player::Seek(double seconds) {
+  if (!session_) return false;
   if (!std::isfinite(seconds)) seconds = 0.0;
   const double target = std::clamp(seconds, 0.0, Duration());
+  if (target == session_->segments.Current().target) {
+    // Held right there, its picture shown: a seek would change nothing.
+    const bool moving = state_ == PlayState::Playing || state_ == PlayState::Ended;
+    if (!moving && held_position_ == target && !PicturePending()) return false;
+    // Back to where this segment began (a loop jump, maybe the same one
+    // again and again, or a seek made twice): what was played of it is
+    // played again from memory, with no search in the file and nothing
+    // decoded twice.
+    if (Rerun()) {
+      StartRun(target);
+      return true;
+    }
+  }
   const Segment segment = session_->segments.Begin(target);
   if (session_->pictures) session_->pictures->Clear();
   if (session_->audio_blocks) {
@@ -203,6 +234,21 @@ void Player::Seek(double seconds) {
     session_->audio_blocks->Wake();
   }
   session_->demuxer.Seek(segment);
+  StartRun(target);
+  return true;
+}
+
+bool Player::Rerun() {
+  const int serial = session_->segments.Serial();
+  if (HasVideo() && serial == kept_serial_ && !kept_whole_) return false;
+  // The sound is tested and the run started in one step: the sound thread
+  // takes nothing more in between.
+  if (HasAudio()) return processor_->Rerun();
+  session_->segments.Rerun();
+  return true;
+}
+
+void Player::StartRun(double target) {
   held_position_ = target;
   if (state_ == PlayState::Ended) {
     // Played to the end and not stopped: the owner wants it playing (a loop
@@ -215,6 +261,7 @@ void Player::Seek(double seconds) {
   clock_waits_ = true;
   need_picture_ = true;
   video_done_ = false;
+  replay_ = 0;
 }
 
 double Player::Position() const {
@@ -223,7 +270,7 @@ double Player::Position() const {
   double position = std::clamp(LivePosition(std::chrono::steady_clock::now()), 0.0, Duration());
   // The sink's requests come a little early or late; never let that show as
   // a step back.
-  const int serial = session_->segments.Serial();
+  const int serial = session_->segments.Current().run;
   if (serial == shown_serial_) position = std::max(position, shown_);
   shown_serial_ = serial;
   shown_ = position;
@@ -242,7 +289,7 @@ double Player::LivePosition(std::chrono::steady_clock::time_point now) const {
     // own frames get there, the older ones still sounding belong to where
     // playback was before the seek.
     const AudioClock::Heard heard = Heard(now);
-    return heard.serial == segment.serial ? heard.time : segment.target;
+    return heard.serial == segment.run ? heard.time : segment.target;
   }
   if (clock_waits_) return anchor_media_;
   return anchor_media_ + std::chrono::duration<double>(now - anchor_at_).count() * anchor_speed_;
@@ -287,6 +334,7 @@ PictureSize Player::PictureArea() const {
 
 void Player::WaitForPictures(std::chrono::milliseconds wait) {
   if (!session_ || !session_->pictures || video_done_) return;
+  if (replay_ < kept_.size() && kept_serial_ == session_->segments.Serial()) return;  // shown again from memory
   session_->pictures->WaitForItem(wait);
 }
 
@@ -303,16 +351,48 @@ void Player::FitShownPicture(TickResult* result) {
   fitted->serial = picture_->serial;
   fitted->time = picture_->time;
   fitted->duration = picture_->duration;
+  for (VideoFramePtr& kept : kept_)
+    if (kept == picture_) kept = fitted;  // and when it is shown again
   picture_ = std::move(fitted);
   result->new_picture = true;
+}
+
+std::optional<VideoFramePtr> Player::NextPicture() const {
+  if (replay_ < kept_.size()) return kept_[replay_];
+  return session_->pictures->WithFront([](const VideoFramePtr* p) -> std::optional<VideoFramePtr> {
+    if (!p) return std::nullopt;
+    return *p;
+  });
+}
+
+std::optional<VideoFramePtr> Player::TakePicture() {
+  if (replay_ < kept_.size()) return kept_[replay_++];
+  std::optional<VideoFramePtr> next = session_->pictures->Pop();
+  if (!next) return next;
+  if (kept_whole_ && kept_.size() < kKeptPictures) {
+    kept_.push_back(*next);
+    replay_ = kept_.size();
+  } else {
+    // Played on too far to be shown again from memory.
+    kept_whole_ = false;
+    kept_.clear();
+    replay_ = 0;
+  }
+  return next;
 }
 
 void Player::TakeNextPictures(double position, TickResult* result) {
   VideoFrameQueue* pictures = session_->pictures.get();
   const int serial = session_->segments.Serial();
   pictures->DropIf([serial](const VideoFramePtr& p) { return p->serial != serial; });
+  if (serial != kept_serial_) {
+    kept_.clear();
+    kept_serial_ = serial;
+    kept_whole_ = true;
+    replay_ = 0;
+  }
   if (need_picture_) {
-    auto first = pictures->Pop();
+    auto first = TakePicture();
     if (!first) return;
     need_picture_ = false;
     if ((*first)->end) {
@@ -331,13 +411,11 @@ void Player::TakeNextPictures(double position, TickResult* result) {
   bool took = false;
   for (;;) {
     // Newest picture whose time has come; the ones it passes were late.
-    const int due = pictures->WithFront([position](const VideoFramePtr* p) {
-      if (!p) return 0;
-      if ((*p)->end) return 2;
-      return (*p)->time <= position + 0.002 ? 1 : 0;
-    });
+    const std::optional<VideoFramePtr> front = NextPicture();
+    if (!front) break;
+    const int due = (*front)->end ? 2 : (*front)->time <= position + 0.002 ? 1 : 0;
     if (due == 0) break;
-    auto next = pictures->Pop();
+    auto next = TakePicture();
     if (!next) break;
     if (due == 2) {
       video_done_ = true;
@@ -352,7 +430,7 @@ void Player::TakeNextPictures(double position, TickResult* result) {
 
 void Player::CheckEnd(double position, TickResult* result) {
   if (state_ != PlayState::Playing) return;
-  const int serial = session_->segments.Serial();
+  const int serial = session_->segments.Current().run;
   if (audio_clock_) {
     const AudioClock::Heard heard = Heard(std::chrono::steady_clock::now());
     if (heard.serial != serial || !heard.done) return;

@@ -12,7 +12,9 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "controls/media/audio_processor.h"
 #include "controls/media/audio_sink.h"
@@ -48,10 +50,14 @@ class Player {
   void Play();   // from the current position; from 0 after the end was reached
   void Pause();
   void Stop();   // like Pause: the position stays
-  // Moves exactly to `seconds`; does not change whether it plays.
-  void Seek(double seconds);
+  // Moves exactly to `seconds`; does not change whether it plays. Moving
+  // back to where the segment playing now began, while all that was played
+  // of it is still at hand, plays that again without seeking in the file.
+  // False when nothing happened: no media, or held there already with the
+  // picture for it shown.
+  bool Seek(double seconds);
   // Media time being heard (or seen, without sound) now. While playing it
-  // never goes back within a segment: only a seek moves it back.
+  // never goes back within a run of a segment: only a seek moves it back.
   double Position() const;
   PlayState State() const { return state_; }
 
@@ -90,6 +96,13 @@ class Player {
   void SetSkipLatePictures(bool skip) { skip_late_.store(skip); }
   // Pictures skipped because they came too late, since Open().
   long DroppedPictures() const;
+  // What playing has cost since Open(), for tests and the benchmark.
+  struct Work {
+    long seeks = 0;          // searches made in the file
+    long pictures = 0;       // pictures decoded
+    long sound_frames = 0;   // sound frames decoded (packets' own frames)
+  };
+  Work WorkDone() const;
 
   // AudioOutput::Pulled only: renders the next `frames` interleaved stereo
   // frames (waiting for the decoder when needed). Returns the frames of real
@@ -102,6 +115,16 @@ class Player {
   double LivePosition(std::chrono::steady_clock::time_point now) const;
   AudioClock::Heard Heard(std::chrono::steady_clock::time_point now) const;
   void AnchorSystemClock(double media, std::chrono::steady_clock::time_point now);
+  // Starts playing from `target`, a new segment or a new run of the current
+  // one.
+  void StartRun(double target);
+  // Whether the current segment can be played again from memory, and if so
+  // starts a new run of it.
+  bool Rerun();
+  // The next picture of the segment: again one kept of it while a new run
+  // shows those, else the queue's next. Take...() also keeps it.
+  std::optional<VideoFramePtr> NextPicture() const;
+  std::optional<VideoFramePtr> TakePicture();
   void TakeNextPictures(double position, TickResult* result);
   PictureSize PictureArea() const;
   // Prepares the shown picture again when the picture area changed size.
@@ -117,9 +140,10 @@ class Player {
   double rate_ = 1.0;
 
   // Owner thread only.
+  int last_run_ = 0;  // of the media open before, so runs of the next one count on from it
   PlayState state_ = PlayState::Closed;
   double held_position_ = 0.0;  // Position() while not playing
-  mutable int shown_serial_ = -1;  // the segment of the last position told while playing ...
+  mutable int shown_serial_ = -1;  // the run of the last position told while playing ...
   mutable double shown_ = 0.0;     // ... and that position
   bool audio_clock_ = false;    // sound drives the clock (else the system clock)
   double anchor_media_ = 0.0;   // system clock: media time at anchor_at_
@@ -129,6 +153,12 @@ class Player {
   bool need_picture_ = true;     // the segment's first picture is shown whatever the clock
   bool video_done_ = false;      // the segment's last picture was taken
   VideoFramePtr picture_;
+  // The pictures taken of segment kept_serial_ so far, in order, while they
+  // are few: a new run of the segment shows them again.
+  std::vector<VideoFramePtr> kept_;
+  int kept_serial_ = -1;
+  bool kept_whole_ = true;      // none taken of the segment was let go
+  std::size_t replay_ = 0;      // the next of kept_ to show; kept_.size() once showing on from the queue
   long dropped_ = 0;
   std::shared_ptr<PicturePool> pool_;
   PictureConverter converter_;  // owner thread's, for FitShownPicture

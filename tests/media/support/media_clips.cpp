@@ -71,10 +71,10 @@ std::string MakeClip(const std::string& name, const std::string& arguments) {
   return out.string();
 }
 
-std::string MovieClip(const std::string& name, double seconds) {
+std::string MovieClip(const std::string& name, double seconds, const std::string& size) {
   const std::string ext = fs::path(name).extension().string().substr(1);
   std::ostringstream args;
-  args << "-f lavfi -i testsrc2=size=176x144:rate=25 -f lavfi -i sine=frequency=440:sample_rate=44100 -t "
+  args << "-f lavfi -i testsrc2=size=" << size << ":rate=25 -f lavfi -i sine=frequency=440:sample_rate=44100 -t "
        << seconds << " " << Codecs(ext);
   return MakeClip(name, args.str());
 }
