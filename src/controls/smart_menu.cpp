@@ -234,13 +234,6 @@ QString SmartMenu::Key(int id) const {
   return {};
 }
 
-const SmartMenu::Item* SmartMenu::Find(const QString& key) const {
-  if (key.isEmpty()) return nullptr;
-  for (const Item& item : items_)
-    if (item.key == key) return &item;
-  return nullptr;
-}
-
 void SmartMenu::changeEvent(QEvent* event) {
   // The drop-down menus are windows of their own and do not inherit the bar's font.
   if (event->type() == QEvent::FontChange)

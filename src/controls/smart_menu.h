@@ -59,8 +59,6 @@ class SmartMenu : public QMenuBar {
   QString Key(int id) const;
   // The entries in the order they were added.
   const QList<Item>& Items() const { return items_; }
-  // The entry with this key, or nullptr.
-  const Item* Find(const QString& key) const;
 
   // "Ctrl+L", "Alt+Enter", "Page Up", ...; empty for no shortcut.
   static QString ShortcutText(int shiftMask, int keyCode);
