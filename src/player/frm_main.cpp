@@ -98,48 +98,47 @@ const ButtonRow kButtons[] = {
     {"tlbCmdWindowed", "windowed", 9180, 9255, 330, 345, "In window (Esc)", &frmMain::WindowedCommand, ButtonRow::Other},
 };
 
-// One row a hotkey: its virtual key, the modifiers, and the routine it runs.
+// One row a hotkey: its key combination and the routine it runs.
 struct HotkeyRow {
   const char* name;
-  int vkey;
-  bool alt, ctrl, shift;
+  QKeyCombination keys;
   Command pressed;
 };
 
 const HotkeyRow kHotkeys[] = {
-    {"htkStop", 8, true, false, false, &frmMain::StopCommand},
-    {"htkOpen", 79, true, false, false, &frmMain::OpenCommand},
-    {"htkPause", 32, true, false, false, &frmMain::PauseCommand},
-    {"htkRewind", 37, true, false, false, &frmMain::RewindCommand},
-    {"htkLoopWinBack", 37, false, false, true, &frmMain::LoopWinBackCommand},
-    {"htkLoopWinForward", 39, false, false, true, &frmMain::LoopWinForwardCommand},
-    {"htkFForward", 39, true, false, false, &frmMain::FForwardCommand},
-    {"htkReset", 36, false, false, false, &frmMain::ResetAllCommand},
-    {"htkFullScreen", 13, true, false, false, &frmMain::FullScreenCommand},
-    {"htkPlay", 80, true, false, false, &frmMain::PlayCommand},
-    {"htkPlayLoop", 76, true, false, false, &frmMain::PlayLoopCommand},
-    {"htkSnapshot", 83, true, false, false, &frmMain::SnapshotCommand},
-    {"htkOctaveUp", 38, false, false, true, &frmMain::Pitch12UpSemiCommand},
-    {"htkOctaveDown", 40, false, false, true, &frmMain::Pitch12DownSemiCommand},
-    {"htkSemitoneUp", 38, false, false, false, &frmMain::Pitch1UpSemiCommand},
-    {"htkSemitoneDown", 40, false, false, false, &frmMain::Pitch1DownSemiCommand},
-    {"htk2CentsUp", 38, false, true, false, &frmMain::Pitch1UpGradCommand},
-    {"htk2CentsDown", 40, false, true, false, &frmMain::Pitch1DownGradCommand},
-    {"htkPitchReset", 35, false, false, false, &frmMain::htkPitchReset_HotkeyPressed},
-    {"htkTempo10Down", 37, false, false, false, &frmMain::Tempo10DownCommand},
-    {"htkTempo10Up", 39, false, false, false, &frmMain::Tempo10UpCommand},
-    {"htkTempo1Up", 39, false, true, false, &frmMain::Tempo1UpCommand},
-    {"htkTempo1Down", 37, false, true, false, &frmMain::Tempo1DownCommand},
-    {"htkTempoReset", 36, true, false, false, &frmMain::htkTempoReset_HotkeyPressed},
-    {"htkRate10Down", 34, false, false, false, &frmMain::Rate10DownCommand},
-    {"htkRate10Up", 33, false, false, false, &frmMain::Rate10UpCommand},
-    {"htkRate1Down", 34, false, true, false, &frmMain::Rate1DownCommand},
-    {"htkRate1Up", 33, false, true, false, &frmMain::Rate1UpCommand},
-    {"htkRateReset", 36, false, true, false, &frmMain::RateResetCommand},
-    {"htkAddMark", 116, false, false, false, &frmMain::AddMarkCommand},
-    {"htkPreviousMark", 117, false, false, false, &frmMain::htkPreviousMark_HotkeyPressed},
-    {"htkGoToSameMark", 118, false, false, false, &frmMain::htkGoToSameMark_HotkeyPressed},
-    {"htkNextMark", 119, false, false, false, &frmMain::htkNextMark_HotkeyPressed},
+    {"htkStop", Qt::ALT | Qt::Key_Backspace, &frmMain::StopCommand},
+    {"htkOpen", Qt::ALT | Qt::Key_O, &frmMain::OpenCommand},
+    {"htkPause", Qt::ALT | Qt::Key_Space, &frmMain::PauseCommand},
+    {"htkRewind", Qt::ALT | Qt::Key_Left, &frmMain::RewindCommand},
+    {"htkLoopWinBack", Qt::SHIFT | Qt::Key_Left, &frmMain::LoopWinBackCommand},
+    {"htkLoopWinForward", Qt::SHIFT | Qt::Key_Right, &frmMain::LoopWinForwardCommand},
+    {"htkFForward", Qt::ALT | Qt::Key_Right, &frmMain::FForwardCommand},
+    {"htkReset", Qt::Key_Home, &frmMain::ResetAllCommand},
+    {"htkFullScreen", Qt::ALT | Qt::Key_Return, &frmMain::FullScreenCommand},
+    {"htkPlay", Qt::ALT | Qt::Key_P, &frmMain::PlayCommand},
+    {"htkPlayLoop", Qt::ALT | Qt::Key_L, &frmMain::PlayLoopCommand},
+    {"htkSnapshot", Qt::ALT | Qt::Key_S, &frmMain::SnapshotCommand},
+    {"htkOctaveUp", Qt::SHIFT | Qt::Key_Up, &frmMain::Pitch12UpSemiCommand},
+    {"htkOctaveDown", Qt::SHIFT | Qt::Key_Down, &frmMain::Pitch12DownSemiCommand},
+    {"htkSemitoneUp", Qt::Key_Up, &frmMain::Pitch1UpSemiCommand},
+    {"htkSemitoneDown", Qt::Key_Down, &frmMain::Pitch1DownSemiCommand},
+    {"htk2CentsUp", Qt::CTRL | Qt::Key_Up, &frmMain::Pitch1UpGradCommand},
+    {"htk2CentsDown", Qt::CTRL | Qt::Key_Down, &frmMain::Pitch1DownGradCommand},
+    {"htkPitchReset", Qt::Key_End, &frmMain::htkPitchReset_HotkeyPressed},
+    {"htkTempo10Down", Qt::Key_Left, &frmMain::Tempo10DownCommand},
+    {"htkTempo10Up", Qt::Key_Right, &frmMain::Tempo10UpCommand},
+    {"htkTempo1Up", Qt::CTRL | Qt::Key_Right, &frmMain::Tempo1UpCommand},
+    {"htkTempo1Down", Qt::CTRL | Qt::Key_Left, &frmMain::Tempo1DownCommand},
+    {"htkTempoReset", Qt::ALT | Qt::Key_Home, &frmMain::htkTempoReset_HotkeyPressed},
+    {"htkRate10Down", Qt::Key_PageDown, &frmMain::Rate10DownCommand},
+    {"htkRate10Up", Qt::Key_PageUp, &frmMain::Rate10UpCommand},
+    {"htkRate1Down", Qt::CTRL | Qt::Key_PageDown, &frmMain::Rate1DownCommand},
+    {"htkRate1Up", Qt::CTRL | Qt::Key_PageUp, &frmMain::Rate1UpCommand},
+    {"htkRateReset", Qt::CTRL | Qt::Key_Home, &frmMain::RateResetCommand},
+    {"htkAddMark", Qt::Key_F5, &frmMain::AddMarkCommand},
+    {"htkPreviousMark", Qt::Key_F6, &frmMain::htkPreviousMark_HotkeyPressed},
+    {"htkGoToSameMark", Qt::Key_F7, &frmMain::htkGoToSameMark_HotkeyPressed},
+    {"htkNextMark", Qt::Key_F8, &frmMain::htkNextMark_HotkeyPressed},
 };
 
 // The design canvas holds everything, also what lies below the visible part.
@@ -341,7 +340,7 @@ void frmMain::bindControls() {
     connect(button(QLatin1String(row.name)), &PictureButton::Click, this, [this, cmd] { (this->*cmd)(); });
   }
   for (const HotkeyRow& row : kHotkeys) {
-    auto* h = new Hotkey(row.vkey, row.alt, row.ctrl, row.shift, this);
+    auto* h = new Hotkey(row.keys, this);
     h->setObjectName(QLatin1String(row.name));
     hotkeys_.insert(QLatin1String(row.name), h);
     if (!row.pressed) continue;
