@@ -211,7 +211,7 @@ TEST(SmartMenu, ReportsIdsWhoseKeyTheCollectionGives) {
   EXPECT_EQ(bar->Key(reported[0]), QStringLiteral("mnuStop"));
   EXPECT_EQ(bar->Key(0), QString());
   EXPECT_EQ(bar->Key(100000), QString());
-  EXPECT_EQ(bar->Add(QStringLiteral("noSuchMenu"), QStringLiteral("x"), 0, QStringLiteral("x"), {}, 0, 0), 0);
+  EXPECT_EQ(bar->Add(QStringLiteral("noSuchMenu"), QStringLiteral("x"), 0, QStringLiteral("x"), {}, {}), 0);
 }
 
 // --- choosing items --------------------------------------------------------
@@ -476,8 +476,8 @@ TEST_P(MenuOfEdition, NoKeyHasTwoOwners) {
   // Every key Tunevane's menu only shows as text has its owner among the hotkeys.
   if (GetParam() != Edition::Tunevane) return;
   for (const SmartMenu::Item& i : w->SmartMenuXP1->Items()) {
-    if (i.keyCode == 0 || i.liveShortcut) continue;
-    const QString key = SmartMenu::Sequence(i.shiftMask, i.keyCode).toString(QKeySequence::PortableText);
+    if (i.shortcut.isEmpty() || i.liveShortcut) continue;
+    const QString key = i.shortcut.toString(QKeySequence::PortableText);
     EXPECT_EQ(owners.count(key), 1u) << i.key.toStdString() << " shows " << key.toStdString() << " that nothing owns";
   }
 }

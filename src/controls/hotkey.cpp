@@ -158,26 +158,6 @@ class HotkeyDispatcher : public QObject {
 
 }  // namespace
 
-int Hotkey::QtKeyForVirtualKey(int vkey) {
-  if (vkey >= 'A' && vkey <= 'Z') return Qt::Key_A + (vkey - 'A');
-  if (vkey >= '0' && vkey <= '9') return Qt::Key_0 + (vkey - '0');
-  if (vkey >= 112 && vkey <= 135) return Qt::Key_F1 + (vkey - 112);
-  switch (vkey) {
-    case 8: return Qt::Key_Backspace;
-    case 13: return Qt::Key_Return;
-    case 32: return Qt::Key_Space;
-    case 33: return Qt::Key_PageUp;
-    case 34: return Qt::Key_PageDown;
-    case 35: return Qt::Key_End;
-    case 36: return Qt::Key_Home;
-    case 37: return Qt::Key_Left;
-    case 38: return Qt::Key_Up;
-    case 39: return Qt::Key_Right;
-    case 40: return Qt::Key_Down;
-    default: return 0;
-  }
-}
-
 Hotkey::Hotkey(QKeyCombination keys, QObject* parent) : QObject(parent), combination_(keys) {
   HotkeyDispatcher::Get().Add(combination_, this);
 }

@@ -28,8 +28,6 @@ class Hotkey : public QObject {
   Hotkey(QKeyCombination keys, QObject* parent);
   ~Hotkey() override;
 
-  // The Qt key for a virtual-key code, or 0 when the code is not one we use.
-  static int QtKeyForVirtualKey(int vkey);
   // Whether a hotkey of the program holds this combination.
   static bool Owns(const QKeySequence& sequence);
 

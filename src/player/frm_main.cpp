@@ -114,7 +114,7 @@ const HotkeyRow kHotkeys[] = {
     {"htkLoopWinForward", Qt::SHIFT | Qt::Key_Right, &frmMain::LoopWinForwardCommand},
     {"htkFForward", Qt::ALT | Qt::Key_Right, &frmMain::FForwardCommand},
     {"htkReset", Qt::Key_Home, &frmMain::ResetAllCommand},
-    {"htkFullScreen", Qt::ALT | Qt::Key_Return, &frmMain::FullScreenCommand},
+    {"htkFullScreen", Qt::ALT | Qt::Key_Enter, &frmMain::FullScreenCommand},
     {"htkPlay", Qt::ALT | Qt::Key_P, &frmMain::PlayCommand},
     {"htkPlayLoop", Qt::ALT | Qt::Key_L, &frmMain::PlayLoopCommand},
     {"htkSnapshot", Qt::ALT | Qt::Key_S, &frmMain::SnapshotCommand},
