@@ -129,8 +129,8 @@ class frmMain : public QMainWindow {
   void WebSiteCommand();
   void AboutCommand();
 
-  // --- menus: the menu bar control's items (Tunevane, menu_bar_control.cpp)
-  // and the standard menu bar (TunevaneClassic, menu_classic.cpp)
+  // --- menus (menus.cpp): one table for the menu bar control's items
+  // (Tunevane) and the standard menu bar (TunevaneClassic)
   void BuildMenu();
   void BuildClassicMenu();
 
