@@ -3,7 +3,6 @@
 #include <QLabel>
 
 #include "controls/button_pictures.h"
-#include "controls/picture_button.h"
 #include "player/frm_main.h"
 
 namespace calculators {
@@ -36,16 +35,6 @@ QLabel* AddLabel(QWidget* parent, const QString& name, const QString& caption, i
   l->setGeometry(Tw(left), Tw(top), Tw(width), Tw(height));
   l->setAlignment(alignment);
   return l;
-}
-
-PictureButton* AddPictureButton(QWidget* parent, const QString& name, const QString& picture, int left, int top,
-                                int width, int height, const QString& tip) {
-  auto* b = new PictureButton(parent);
-  b->setObjectName(name);
-  b->setGeometry(Tw(left), Tw(top), Tw(width), Tw(height));
-  b->setPicture(ButtonPicture(picture, QSize(Tw(width) - 2, Tw(height) - 2), parent->devicePixelRatioF()));
-  if (!tip.isEmpty()) b->setToolTip(tip);
-  return b;
 }
 
 }  // namespace calculators

@@ -23,8 +23,5 @@ void SetUpCalculatorWindow(QWidget* window, const QString& caption, int outerWid
 
 QLabel* AddLabel(QWidget* parent, const QString& name, const QString& caption, int left, int top, int width,
                  int height, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop);
-// A button showing resources/icons/<picture>.svg (the small step and reset buttons).
-PictureButton* AddPictureButton(QWidget* parent, const QString& name, const QString& picture, int left, int top,
-                                int width, int height, const QString& tip);
 
 }  // namespace calculators

@@ -9,7 +9,7 @@
 #include "player/rounding.h"
 
 using calculators::AddLabel;
-using calculators::AddPictureButton;
+using design::AddPictureButton;
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "controls/button_pictures.h"
 #include "controls/picture_button.h"
 
 namespace design {
@@ -76,6 +77,18 @@ void DrawCaption(PictureButton* b, const QFont& font) {
 }
 
 }  // namespace
+
+PictureButton* AddPictureButton(QWidget* parent, const QString& name, const QString& picture, int left, int top,
+                                int width, int height, const QString& tip) {
+  auto* b = new PictureButton(parent);
+  b->setObjectName(name);
+  b->setGeometry(Tw(left, parent), Tw(top, parent), Tw(width, parent), Tw(height, parent));
+  // A pixel of the button's border each side.
+  b->setPicture(ButtonPicture(picture, QSize(Tw(width, parent) - 2, Tw(height, parent) - 2),
+                              parent->devicePixelRatioF()));
+  if (!tip.isEmpty()) b->setToolTip(tip);
+  return b;
+}
 
 PictureButton* AddCaptionButton(QWidget* parent, const QString& name, const QString& caption, const QString& tip,
                                 int left, int top, int width, int height) {

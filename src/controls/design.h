@@ -34,6 +34,9 @@ QFont FitFont(QFont font, const QStringList& texts, int width);
 // A one-line label whose text would not fit its width gets a smaller font.
 void FitLabel(QLabel* label);
 
+// A button showing resources/icons/<picture>.svg, placed in twips.
+PictureButton* AddPictureButton(QWidget* parent, const QString& name, const QString& picture, int left, int top,
+                                int width, int height, const QString& tip);
 // A picture button whose picture is its caption on one line (placed in
 // twips); the caption stays the button's text too, so it reads out and can be
 // found, and the button's font is the one the caption is drawn with.

@@ -189,17 +189,6 @@ PictureButton* frmMain::button(const QString& name) const { return buttons_.valu
 
 Hotkey* frmMain::hotkey(const QString& name) const { return hotkeys_.value(name, nullptr); }
 
-PictureButton* frmMain::addButton(const QString& name, const QString& picture, int left, int top, int width,
-                                  int height, const QString& tip) {
-  auto* b = new PictureButton(canvas_);
-  b->setObjectName(name);
-  b->setGeometry(Tw(left), Tw(top), Tw(width), Tw(height));
-  b->setPicture(ButtonPicture(picture, QSize(Tw(width) - 2, Tw(height) - 2), devicePixelRatioF()));
-  if (!tip.isEmpty()) b->setToolTip(tip);
-  buttons_.insert(name, b);
-  return b;
-}
-
 QLabel* frmMain::addLabel(const QString& caption, int left, int top, int width, int height, bool centred) {
   auto* l = new QLabel(caption, canvas_);
   l->setGeometry(Tw(left), Tw(top), Tw(width), Tw(height));
@@ -304,8 +293,9 @@ void frmMain::buildLayout() {
     int top = row.top;
     if (classic && row.group == ButtonRow::Toolbar) left += 30;
     if (classic && (row.group == ButtonRow::Step || row.group == ButtonRow::Mark)) top += markDrop;
-    addButton(QLatin1String(row.name), QLatin1String(row.picture), left, top, row.width, row.height,
-              QString::fromUtf8(row.tip));
+    const QString name = QLatin1String(row.name);
+    buttons_.insert(name, design::AddPictureButton(canvas_, name, QLatin1String(row.picture), left, top, row.width,
+                                                   row.height, QString::fromUtf8(row.tip)));
   }
   if (classic) button(QStringLiteral("tlbCmdOpen"))->setToolTip(QStringLiteral("Open audio file (Alt+O)"));
 

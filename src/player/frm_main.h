@@ -181,8 +181,6 @@ class frmMain : public QMainWindow {
  private:
   void buildLayout();
   void bindControls();
-  PictureButton* addButton(const QString& name, const QString& picture, int left, int top, int width, int height,
-                           const QString& tip);
   QLabel* addLabel(const QString& caption, int left, int top, int width, int height, bool centred = false);
   void setUpTimeSliders();  // 0..D, position and begin at 0, end at its max
   void seekToMark(int index);
