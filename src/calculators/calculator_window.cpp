@@ -1,7 +1,5 @@
 #include "calculators/calculator_window.h"
 
-#include <QLabel>
-
 #include "controls/button_pictures.h"
 #include "player/frm_main.h"
 
@@ -26,15 +24,6 @@ void SetUpCalculatorWindow(QWidget* window, const QString& caption, int outerWid
   window->setWindowIcon(ProgramIcon());
   window->setFont(design::DesignFont());
   window->setFixedSize(Tw(outerWidth - kFrameWidth), Tw(outerHeight - kFrameHeight));
-}
-
-QLabel* AddLabel(QWidget* parent, const QString& name, const QString& caption, int left, int top, int width,
-                 int height, Qt::Alignment alignment) {
-  auto* l = new QLabel(caption, parent);
-  l->setObjectName(name);
-  l->setGeometry(Tw(left), Tw(top), Tw(width), Tw(height));
-  l->setAlignment(alignment);
-  return l;
 }
 
 }  // namespace calculators

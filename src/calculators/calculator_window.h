@@ -21,7 +21,4 @@ int Tw(int twips);
 // size is the outer size of the design, in twips.
 void SetUpCalculatorWindow(QWidget* window, const QString& caption, int outerWidth, int outerHeight);
 
-QLabel* AddLabel(QWidget* parent, const QString& name, const QString& caption, int left, int top, int width,
-                 int height, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop);
-
 }  // namespace calculators

@@ -8,7 +8,7 @@
 #include "player/frm_main.h"
 #include "player/rounding.h"
 
-using calculators::AddLabel;
+using design::AddLabel;
 using design::AddPictureButton;
 
 namespace {
@@ -49,7 +49,8 @@ frmMovieDurationCalculator::frmMovieDurationCalculator(QWidget* parent) : QWidge
   // The figures' face is taller than their boxes; centring keeps the digits in view.
   lblDuration = figure(QStringLiteral("lblDuration"), QStringLiteral("0:00:00"), 690, 600, 1725, 285,
                        Qt::AlignLeft | Qt::AlignVCenter);
-  Label2 = AddLabel(this, QStringLiteral("Label2"), QStringLiteral("Preferred movie duration :"), 660, 1410, 1905, 210);
+  Label2 = AddLabel(this, QStringLiteral("Label2"), QStringLiteral("Preferred movie duration :"), 660, 1410, 1905, 210,
+                    Qt::AlignLeft | Qt::AlignTop);
   lblQTimerHour = figure(QStringLiteral("lblQTimerHour"), QStringLiteral("0"), 555, 1770, 330, 285, Qt::AlignCenter);
   lblQTimerMinute =
       figure(QStringLiteral("lblQTimerMinute"), QStringLiteral("00"), 1080, 1770, 510, 300, Qt::AlignCenter);

@@ -34,6 +34,12 @@ QFont FitFont(QFont font, const QStringList& texts, int width);
 // A one-line label whose text would not fit its width gets a smaller font.
 void FitLabel(QLabel* label);
 
+// Names a control and places it in twips, at the scale of its parent's screen.
+void Place(QWidget* control, const QString& name, int left, int top, int width, int height);
+// A label placed in twips; left-aligned and centred vertically, as a label
+// is, unless told otherwise.
+QLabel* AddLabel(QWidget* parent, const QString& name, const QString& caption, int left, int top, int width,
+                 int height, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter);
 // A button showing resources/icons/<picture>.svg, placed in twips.
 PictureButton* AddPictureButton(QWidget* parent, const QString& name, const QString& picture, int left, int top,
                                 int width, int height, const QString& tip);

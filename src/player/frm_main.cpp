@@ -189,14 +189,10 @@ PictureButton* frmMain::button(const QString& name) const { return buttons_.valu
 
 Hotkey* frmMain::hotkey(const QString& name) const { return hotkeys_.value(name, nullptr); }
 
-QLabel* frmMain::addLabel(const QString& caption, int left, int top, int width, int height, bool centred) {
-  auto* l = new QLabel(caption, canvas_);
-  l->setGeometry(Tw(left), Tw(top), Tw(width), Tw(height));
-  if (centred) l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-  return l;
-}
-
 void frmMain::buildLayout() {
+  using design::AddLabel;
+  using design::Place;
+  constexpr Qt::Alignment kCentred = Qt::AlignHCenter | Qt::AlignTop;
   const bool classic = edition_ == Edition::Classic;
   canvas_ = new QWidget(this);
   canvas_->setObjectName(QStringLiteral("clientArea"));
@@ -213,41 +209,37 @@ void frmMain::buildLayout() {
     BuildClassicMenu();
   } else {
     SmartMenuXP1 = new SmartMenu(canvas_);
-    SmartMenuXP1->setObjectName(QStringLiteral("SmartMenuXP1"));
     SmartMenuXP1->setFont(design::DesignFont());
     // Placed where designed and as wide as the window, so its line runs
     // under the whole top edge as a window's own menu bar does.
-    SmartMenuXP1->setGeometry(0, Tw(-30), Tw(kCanvasWidth), Tw(375));
+    Place(SmartMenuXP1, QStringLiteral("SmartMenuXP1"), 0, -30, kCanvasWidth, 375);
   }
 
-  lblPreviewTime = addLabel(QStringLiteral("0:00:00:00"), 7395, 615, 2835, 435);
+  lblPreviewTime = AddLabel(canvas_, QStringLiteral("lblPreviewTime"), QStringLiteral("0:00:00:00"), 7395, 615, 2835, 435);
   lblPreviewTime->setFont(design::DesignFont(QStringLiteral("BankGothic Md BT"), 21.75));
   QPalette timePalette = lblPreviewTime->palette();
   timePalette.setColor(QPalette::WindowText, QColor(0x40, 0x40, 0x40));
   lblPreviewTime->setPalette(timePalette);
 
   MoviePlayer->setParent(canvas_);
-  MoviePlayer->setObjectName(QStringLiteral("MoviePlayer"));
-  MoviePlayer->setGeometry(Tw(255), Tw(975), Tw(6225), Tw(4635));
+  Place(MoviePlayer, QStringLiteral("MoviePlayer"), 255, 975, 6225, 4635);
 
-  Label9 = addLabel(QStringLiteral("Volume :"), 2550, 5715, 645, 210);
-  Label7 = addLabel(QStringLiteral("Position :"), 285, 5925, 1185, 195);
-  Label1 = addLabel(QStringLiteral("Begin position :"), 285, 6397, 1875, 255);
-  Label6 = addLabel(QStringLiteral("End position :"), 285, 6930, 1845, 255);
+  Label9 = AddLabel(canvas_, QStringLiteral("Label9"), QStringLiteral("Volume :"), 2550, 5715, 645, 210);
+  Label7 = AddLabel(canvas_, QStringLiteral("Label7"), QStringLiteral("Position :"), 285, 5925, 1185, 195);
+  Label1 = AddLabel(canvas_, QStringLiteral("Label1"), QStringLiteral("Begin position :"), 285, 6397, 1875, 255);
+  Label6 = AddLabel(canvas_, QStringLiteral("Label6"), QStringLiteral("End position :"), 285, 6930, 1845, 255);
   auto placeTime = [this](TimeSlider*& s, const char* name, int top) {
     s = new TimeSlider(canvas_);
-    s->setObjectName(QLatin1String(name));
-    s->setGeometry(Tw(150), Tw(top), Tw(6450), Tw(300));
+    Place(s, QLatin1String(name), 150, top, 6450, 300);
   };
   placeTime(sldPosition, "sldPosition", 6105);
   placeTime(sldBegin, "sldBegin", 6615);
   placeTime(sldEnd, "sldEnd", 7110);
 
   const int markDrop = classic ? 60 : 0;
-  lblMark = addLabel(QStringLiteral("Mark list"), 6525, 1485, 645, 240);
+  lblMark = AddLabel(canvas_, QStringLiteral("lblMark"), QStringLiteral("Mark list"), 6525, 1485, 645, 240);
   lstMark = new QListWidget(canvas_);
-  lstMark->setObjectName(QStringLiteral("lstMark"));
-  lstMark->setGeometry(Tw(6533), Tw(2070), Tw(645), Tw(3540));
+  Place(lstMark, QStringLiteral("lstMark"), 6533, 2070, 645, 3540);
   lstMark->setToolTip(QStringLiteral("Click list item to play from specified position"));
   lstMark->setSortingEnabled(false);
   lstMark->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -256,10 +248,10 @@ void frmMain::buildLayout() {
   lstMark->setStyleSheet(QStringLiteral("QListWidget { padding: 0px; } QListWidget::item { padding: 0px 1px; }"));
 
   // Setting sliders with their headings and value labels.
-  Label5 = addLabel(QStringLiteral("Tempo"), 7230, 1485, 600, 225);
-  Label2 = addLabel(QStringLiteral("Pitch semitones"), 7950, 1410, 705, 375, true);
-  Label3 = addLabel(QStringLiteral("Pitch gradual"), 8805, 1410, 735, 405, true);
-  Label4 = addLabel(QStringLiteral("Tempo pitch"), 9645, 1410, 630, 465, true);
+  Label5 = AddLabel(canvas_, QStringLiteral("Label5"), QStringLiteral("Tempo"), 7230, 1485, 600, 225);
+  Label2 = AddLabel(canvas_, QStringLiteral("Label2"), QStringLiteral("Pitch semitones"), 7950, 1410, 705, 375, kCentred);
+  Label3 = AddLabel(canvas_, QStringLiteral("Label3"), QStringLiteral("Pitch gradual"), 8805, 1410, 735, 405, kCentred);
+  Label4 = AddLabel(canvas_, QStringLiteral("Label4"), QStringLiteral("Tempo pitch"), 9645, 1410, 630, 465, kCentred);
   // The fallback face runs a little wider than the designed one: give the
   // centred two-line headings a few pixels each side so no word is cut.
   for (QLabel* l : {Label2, Label3, Label4}) {
@@ -269,8 +261,7 @@ void frmMain::buildLayout() {
   Label2->setToolTip(QStringLiteral("Click to calculate desired key"));
   auto placeValue = [this](ValueSlider*& s, const char* name, int left, int min, int max, int value) {
     s = new ValueSlider(min, max, value, canvas_);
-    s->setObjectName(QLatin1String(name));
-    s->setGeometry(Tw(left), Tw(1950), Tw(480), Tw(3675));
+    Place(s, QLatin1String(name), left, 1950, 480, 3675);
   };
   placeValue(sldTempo, "sldTempo", 7305, -80, 80, 0);
   placeValue(sldPitchSemi, "sldPitchSemi", 8100, -12, 12, 0);
@@ -278,15 +269,10 @@ void frmMain::buildLayout() {
   placeValue(sldSpeed, "sldSpeed", 9735, 10, 190, 100);
   sldSpeed->setEnabled(false);
   sldSpeed->setToolTip(QStringLiteral("Use buttons to change tempo-pitch"));
-  lblTempo = addLabel(QStringLiteral("100%"), 7305, 5655, 510, 255, true);
-  lblPitchSemi = addLabel(QStringLiteral("0"), 8130, 5655, 390, 210, true);
-  lblPitchGrade = addLabel(QStringLiteral("0"), 8910, 5655, 495, 255, true);
-  lblRate = addLabel(QStringLiteral("100%"), 9765, 5655, 480, 255, true);
-  lblTempo->setObjectName(QStringLiteral("lblTempo"));
-  lblPitchSemi->setObjectName(QStringLiteral("lblPitchSemi"));
-  lblPitchGrade->setObjectName(QStringLiteral("lblPitchGrade"));
-  lblRate->setObjectName(QStringLiteral("lblRate"));
-  lblPreviewTime->setObjectName(QStringLiteral("lblPreviewTime"));
+  lblTempo = AddLabel(canvas_, QStringLiteral("lblTempo"), QStringLiteral("100%"), 7305, 5655, 510, 255, kCentred);
+  lblPitchSemi = AddLabel(canvas_, QStringLiteral("lblPitchSemi"), QStringLiteral("0"), 8130, 5655, 390, 210, kCentred);
+  lblPitchGrade = AddLabel(canvas_, QStringLiteral("lblPitchGrade"), QStringLiteral("0"), 8910, 5655, 495, 255, kCentred);
+  lblRate = AddLabel(canvas_, QStringLiteral("lblRate"), QStringLiteral("100%"), 9765, 5655, 480, 255, kCentred);
 
   for (const ButtonRow& row : kButtons) {
     int left = row.left;
@@ -307,10 +293,9 @@ void frmMain::buildLayout() {
       {"Frame5", "Hotkeys Mark", 4290, 10530, 2175, 795},
   };
   for (const FrameRow& f : frames) {
-    QLabel* frame = addLabel(QLatin1String(f.caption), f.left, f.top, f.width, f.height);
-    frame->setObjectName(QLatin1String(f.name));
+    QLabel* frame = AddLabel(canvas_, QLatin1String(f.name), QLatin1String(f.caption), f.left, f.top, f.width, f.height,
+                             Qt::AlignLeft | Qt::AlignTop);
     frame->setFrameShape(QFrame::Box);
-    frame->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     frame->lower();
   }
 

@@ -181,7 +181,6 @@ class frmMain : public QMainWindow {
  private:
   void buildLayout();
   void bindControls();
-  QLabel* addLabel(const QString& caption, int left, int top, int width, int height, bool centred = false);
   void setUpTimeSliders();  // 0..D, position and begin at 0, end at its max
   void seekToMark(int index);
 

@@ -21,9 +21,7 @@ QPointer<frmOptions> g_open;
 
 QLabel* AddLabel(QWidget* parent, const QString& name, const QString& caption, int left, int top, int width,
                  int height, bool bold) {
-  auto* label = new QLabel(caption, parent);
-  label->setObjectName(name);
-  label->setGeometry(Tw(left), Tw(top), Tw(width), Tw(height));
+  QLabel* label = design::AddLabel(parent, name, caption, left, top, width, height);
   label->setFont(design::DesignFont(QStringLiteral("MS Sans Serif"), 8.25, bold));
   // A wider fallback face must not cut a caption off; nothing lies to the
   // right of these labels.
