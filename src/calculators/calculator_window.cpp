@@ -1,7 +1,7 @@
 #include "calculators/calculator_window.h"
 
 #include "controls/button_pictures.h"
-#include "player/frm_main.h"
+#include "controls/design.h"
 
 namespace calculators {
 
@@ -13,17 +13,10 @@ constexpr int kFrameWidth = 90;
 constexpr int kFrameHeight = 375;
 }  // namespace
 
-// The main window's screen sets the scale, so the calculators match it.
-int Tw(int twips) { return design::Tw(twips, frmMain::instance()); }
-
 void SetUpCalculatorWindow(QWidget* window, const QString& caption, int outerWidth, int outerHeight) {
-  window->setAttribute(Qt::WA_DeleteOnClose);
-  window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                         Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-  window->setWindowTitle(caption);
+  design::SetUpFixedWindow(window, caption);
   window->setWindowIcon(ProgramIcon());
-  window->setFont(design::DesignFont());
-  window->setFixedSize(Tw(outerWidth - kFrameWidth), Tw(outerHeight - kFrameHeight));
+  window->setFixedSize(design::Tw(outerWidth - kFrameWidth, window), design::Tw(outerHeight - kFrameHeight, window));
 }
 
 }  // namespace calculators

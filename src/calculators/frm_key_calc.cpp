@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "calculators/calculator_window.h"
+#include "controls/design.h"
 #include "controls/picture_button.h"
 #include "player/frm_main.h"
 

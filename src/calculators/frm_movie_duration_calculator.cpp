@@ -4,6 +4,7 @@
 #include <QPointer>
 
 #include "calculators/calculator_window.h"
+#include "controls/design.h"
 #include "controls/picture_button.h"
 #include "player/frm_main.h"
 #include "player/rounding.h"

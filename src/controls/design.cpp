@@ -129,6 +129,14 @@ const QScreen* ScreenOf(const QWidget* window) {
 
 }  // namespace
 
+void SetUpFixedWindow(QWidget* window, const QString& caption) {
+  window->setAttribute(Qt::WA_DeleteOnClose);
+  window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                         Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+  window->setWindowTitle(caption);
+  window->setFont(DesignFont());
+}
+
 QMargins FrameMargins(const QWidget* window) {
   const auto shownFrame = [](const QWidget* w) {
     return w->isVisible() && w->windowHandle() ? w->windowHandle()->frameMargins() : QMargins();

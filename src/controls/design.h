@@ -53,6 +53,9 @@ PictureButton* AddCaptionButton(QWidget* parent, const QString& name, const QStr
 // higher than its neighbour's.
 void MatchCaptions(const QList<PictureButton*>& buttons);
 
+// A top-level window of a fixed size with a title bar and a close box only,
+// no owner, in the designed face; closing it deletes it.
+void SetUpFixedWindow(QWidget* window, const QString& caption);
 // How thick the desktop's frame around a top-level window is: the window's
 // own once it shows, else that of a window of the program that shows already
 // (a frame arrives only with the window it surrounds).

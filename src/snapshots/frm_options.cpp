@@ -11,7 +11,6 @@
 #include "player/frm_main.h"
 #include "snapshots/browse_for_folder_module.h"
 #include "snapshots/mod_general.h"
-#include "snapshots/snapshot_windows.h"
 
 using design::Tw;
 
@@ -37,7 +36,7 @@ bool EndsWithSeparator(const QString& path) {
 }  // namespace
 
 frmOptions::frmOptions(Platform& platform) : platform_(platform) {
-  snapshot_windows::SetUpFixedWindow(this, QStringLiteral("Snapshot location and format"));
+  design::SetUpFixedWindow(this, QStringLiteral("Snapshot location and format"));
   setFixedSize(Tw(8325), Tw(2535));
 
   lblGrabFolderCaption = AddLabel(this, QStringLiteral("lblGrabFolderCaption"),

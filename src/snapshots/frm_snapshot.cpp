@@ -14,7 +14,6 @@
 #include "controls/design.h"
 #include "player/frm_main.h"
 #include "snapshots/mod_general.h"
-#include "snapshots/snapshot_windows.h"
 
 using design::Tw;
 
@@ -80,7 +79,7 @@ bool MoveOver(const QString& source, const QString& target) {
 }  // namespace
 
 frmSnapshot::frmSnapshot(Platform& platform) : dlgSnapshot(platform.dialogs), platform_(platform) {
-  snapshot_windows::SetUpFixedWindow(this, QStringLiteral("Snapshot preview"));
+  design::SetUpFixedWindow(this, QStringLiteral("Snapshot preview"));
   pctPreview = new QLabel(this);
   pctPreview->setObjectName(QStringLiteral("pctPreview"));
   pctPreview->setGeometry(0, 0, Tw(6225), Tw(4485));
