@@ -1,10 +1,11 @@
 // Where things are drawn, measured on the real widgets as they paint: the
-// folder line of the snapshot options, the transpose calculator's buttons
-// and Tunevane's menu bar.
+// folder line of the snapshot options, the transpose calculator's buttons,
+// where the main window first shows and Tunevane's menu bar.
 #include <QApplication>
 #include <QFontMetrics>
 #include <QImage>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -131,6 +132,26 @@ TEST(TransposeButtons, AlikeAndClearOfTheWindowsEdge) {
   for (PictureButton* b : {up, down})
     EXPECT_GE(calc->height() - (b->geometry().bottom() + 1), 2)
         << b->objectName().toStdString() << " touches the window's bottom edge";
+}
+
+// --- where the main window first shows
+
+// Centred on the screen; a window taller than the screen keeps its title bar
+// on it, where the user can still take hold of it.
+TEST(MainWindow, FirstShowsCentredWithItsTitleBarOnTheScreen) {
+  for (const bool taller : {false, true}) {
+    WindowHarness h;
+    frmMain* w = h.window.get();
+    const QRect available = w->screen()->availableGeometry();
+    if (taller) w->resize(w->width(), available.height() + 200);
+    ShowActive(w);
+    const QRect frame = w->frameGeometry();
+    EXPECT_GE(frame.top(), available.top()) << (taller ? "taller than the screen" : "");
+    EXPECT_LE(std::abs(frame.center().x() - available.center().x()), 1);
+    if (!taller) {
+      EXPECT_LE(std::abs(frame.center().y() - available.center().y()), 1);
+    }
+  }
 }
 
 // --- Tunevane's menu bar

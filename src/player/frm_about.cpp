@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
-#include <QScreen>
 
 namespace {
 
@@ -82,11 +81,7 @@ void frmAbout::Load() {
 
 void frmAbout::showEvent(QShowEvent* event) {
   Load();
-  if (const QScreen* s = screen()) {
-    QRect frame = frameGeometry();
-    frame.moveCenter(s->availableGeometry().center());
-    move(frame.topLeft());
-  }
+  design::CentreOnScreen(this);
   QDialog::showEvent(event);
 }
 

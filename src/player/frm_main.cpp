@@ -4,7 +4,6 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QPointer>
-#include <QScreen>
 #include <algorithm>
 
 #include "controls/button_pictures.h"
@@ -385,11 +384,7 @@ void frmMain::Unload() {
 void frmMain::showEvent(QShowEvent* event) {
   if (!centred_) {
     centred_ = true;
-    if (const QScreen* s = screen()) {
-      QRect frame = frameGeometry();
-      frame.moveCenter(s->availableGeometry().center());
-      move(frame.topLeft());
-    }
+    design::CentreOnScreen(this);
   }
   QMainWindow::showEvent(event);
 }
