@@ -15,7 +15,8 @@ class PictureButton;
 class QLabel;
 
 // What every window of the program shares with the way it was designed:
-// twips, the designed faces and the small habits of its one-per-run windows.
+// twips, the designed faces, controls placed where the design put them, and
+// the small habits of its one-per-run windows.
 namespace design {
 
 // Twips (1/1440 inch) to pixels at the logical DPI of the screen that `on`
@@ -54,7 +55,7 @@ PictureButton* AddCaptionButton(QWidget* parent, const QString& name, const QStr
 void MatchCaptions(const QList<PictureButton*>& buttons);
 
 // A top-level window of a fixed size with a title bar and a close box only,
-// no owner, in the designed face; closing it deletes it.
+// in the designed face; closing it deletes it.
 void SetUpFixedWindow(QWidget* window, const QString& caption);
 // How thick the desktop's frame around a top-level window is: the window's
 // own once it shows, else that of a window of the program that shows already

@@ -39,7 +39,7 @@ frmAbout::frmAbout(Platform& platform, const QString& appTitle, QWidget* parent)
   setModal(true);
   setWindowIcon(ProgramIcon());
   setFont(design::DesignFont());
-  setFixedSize(Tw(5730), Tw(1710));
+  setFixedSize(design::Tw(5730, this), design::Tw(1710, this));
 
   using design::AddLabel;
   using design::Place;
@@ -66,8 +66,6 @@ frmAbout::frmAbout(Platform& platform, const QString& appTitle, QWidget* parent)
   connect(cmdOK, &QPushButton::clicked, this, &frmAbout::cmdOK_Click);
   connect(cmdSysInfo, &QPushButton::clicked, this, &frmAbout::cmdSysInfo_Click);
 }
-
-int frmAbout::Tw(int twips) const { return design::Tw(twips, this); }
 
 void frmAbout::Load() {
   setWindowTitle(QStringLiteral("About ") + appTitle_);

@@ -47,8 +47,6 @@ class frmAbout : public QDialog {
   void showEvent(QShowEvent* event) override;
 
  private:
-  int Tw(int twips) const;
-
   Platform& platform_;
   QString appTitle_;
 };
