@@ -69,7 +69,11 @@ frmAbout::frmAbout(Platform& platform, const QString& appTitle, QWidget* parent)
 
 void frmAbout::Load() {
   setWindowTitle(QStringLiteral("About ") + appTitle_);
-  lblVersion->setText(QStringLiteral("Version %1.%2.%3").arg(kVersionMajor).arg(kVersionMinor).arg(kVersionRevision));
+  // The version the build names, as "Version major.minor.revision".
+  lblVersion->setText(QStringLiteral("Version %1.%2.%3")
+                          .arg(TUNEVANE_VERSION_MAJOR)
+                          .arg(TUNEVANE_VERSION_MINOR)
+                          .arg(TUNEVANE_VERSION_REVISION));
   lblTitle->setText(appTitle_);
   for (QLabel* l : {lblTitle, lblVersion, Label2}) {
     l->setFont(AboutFont());
