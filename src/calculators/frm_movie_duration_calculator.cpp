@@ -76,7 +76,7 @@ frmMovieDurationCalculator::frmMovieDurationCalculator(QWidget* parent) : QWidge
                                      1080, 2100, 210, 135, setMinute);
   cmdMinuteUp = AddPictureButton(this, QStringLiteral("cmdMinuteUp"), stepUp, 1590, 1830, 210, 135, setMinute);
   cmdMinuteDown = AddPictureButton(this, QStringLiteral("cmdMinuteDown"), stepDown, 1590, 1965, 210, 135, setMinute);
-  // The second buttons carry the minute tooltip in the original design too.
+  // The design gives the second buttons the minute tooltip as well.
   cmd10SecondUp = AddPictureButton(this, QStringLiteral("cmd10SecondUp"), stepDoubleUp,
                                    1845, 1710, 210, 135, setMinute);
   cmd10SecondDown = AddPictureButton(this, QStringLiteral("cmd10SecondDown"), stepDoubleDown,

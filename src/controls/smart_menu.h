@@ -16,7 +16,8 @@ class QMenu;
 // focus after its menus closed returns it to the control that had it, or
 // to the window. Otherwise the arrows, Home, End and every other key would
 // stay with a menu bar that shows nothing, and the hotkeys would seem dead.
-// Walking the titles after a bare Alt stays as it is.
+// A bare Alt lights a title for the arrows to walk, as in any menu bar; a
+// click anywhere else in the window ends that walk.
 void HandKeyboardBackAfterMenus(QMenuBar* bar);
 
 // A menu bar whose entries are added one by one with a parent key, a key, a
