@@ -30,9 +30,7 @@ TEST_P(HotkeyPress, RunsItsCommand) {
   const KeyCase& c = GetParam();
   WindowHarness h;
   frmMain* w = h.window.get();
-  w->show();
-  w->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+  ASSERT_NO_FATAL_FAILURE(ShowActive(w));
   (w->*c.slider)->setValue(c.start);
   QTest::keyClick(w->windowHandle(), c.key, c.mods);
   EXPECT_EQ((w->*c.slider)->value(), c.after);
@@ -65,9 +63,7 @@ TEST(Hotkeys, TransportAndMarkKeys) {
   WindowHarness h;
   frmMain* w = h.window.get();
   h.player->duration = 100;
-  w->show();
-  w->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+  ASSERT_NO_FATAL_FAILURE(ShowActive(w));
   QTest::keyClick(w->windowHandle(), Qt::Key_L, Qt::AltModifier);
   EXPECT_TRUE(w->looping);
   QTest::keyClick(w->windowHandle(), Qt::Key_F5);

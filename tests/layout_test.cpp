@@ -41,14 +41,6 @@ QImage Painted(QWidget* w) {
   return image;
 }
 
-struct Shown : WindowHarness {
-  explicit Shown(Edition e) : WindowHarness(e) {
-    window->Load(QString());
-    ShowActive(window.get());
-  }
-  ~Shown() { CloseOtherWindows(window.get()); }
-};
-
 // --- the snapshot options' folder line
 
 struct FolderCase {
@@ -68,7 +60,7 @@ TEST_P(FolderLine, ShowsTheFolderWithinItsBoxAndItsOwnNameAlways) {
   QString folder = dir.path();
   for (int i = 0; i < GetParam().depth; ++i) folder += QStringLiteral("/practice-session-%1").arg(i);
   folder += QStringLiteral("/Etudes for the left hand/");
-  Shown h(Edition::Tunevane);
+  ShownWindow h(Edition::Tunevane);
   modGeneral::snapshotFolder = folder;
   h.window->SnapshotFolderCommand();
   frmOptions* w = frmOptions::instance();
@@ -112,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(Paths, FolderLine,
 // --- the transpose calculator's two buttons
 
 TEST(TransposeButtons, AlikeAndClearOfTheWindowsEdge) {
-  Shown h(Edition::Tunevane);
+  ShownWindow h(Edition::Tunevane);
   h.window->KeyCalcCommand();
   frmKeyCalc* calc = frmKeyCalc::Instance();
   ASSERT_NE(calc, nullptr);
@@ -159,7 +151,7 @@ TEST(MainWindow, FirstShowsCentredWithItsTitleBarOnTheScreen) {
 // The bar's bottom line runs the window's whole width, also when the user
 // widens the window.
 TEST(MenuBarLine, SpansTheWindow) {
-  Shown h(Edition::Tunevane);
+  ShownWindow h(Edition::Tunevane);
   frmMain* w = h.window.get();
   QMenuBar* bar = w->SmartMenuXP1;
   for (const int wider : {0, 150}) {
