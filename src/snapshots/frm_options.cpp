@@ -42,9 +42,8 @@ frmOptions::frmOptions(Platform& platform) : platform_(platform) {
   lblGrabFolderCaption = AddLabel(this, QStringLiteral("lblGrabFolderCaption"),
                                   QStringLiteral("Snapshot Location Folder :"), 255, 240, 2550, 225, true);
   auto* frame = new QFrame(this);
-  frame->setObjectName(QStringLiteral("fraGrabFolder"));
   frame->setFrameShape(QFrame::Box);
-  frame->setGeometry(Tw(255), Tw(435), Tw(6570), Tw(405));
+  design::Place(frame, QStringLiteral("fraGrabFolder"), 255, 435, 6570, 405);
   fraGrabFolder = frame;
   lblSnapshotFolder = AddLabel(frame, QStringLiteral("lblSnapshotFolder"), QString(), 15, 115, 6510, 255, false);
   // Clear of the box's border on both sides.
@@ -60,8 +59,7 @@ frmOptions::frmOptions(Platform& platform) : platform_(platform) {
   auto* group = new QButtonGroup(this);
   for (int i = 0; i < 5; ++i) {
     auto* option = new QRadioButton(QString::fromLatin1(kCaptions[i]), this);
-    option->setObjectName(QStringLiteral("optImageFormat%1").arg(i));
-    option->setGeometry(Tw(kLefts[i]), Tw(1755), Tw(1110), Tw(240));
+    design::Place(option, QStringLiteral("optImageFormat%1").arg(i), kLefts[i], 1755, 1110, 240);
     group->addButton(option, i);
     connect(option, &QRadioButton::clicked, this, [this, i] { optImageFormat_Click(i); });
     optImageFormat[static_cast<size_t>(i)] = option;
