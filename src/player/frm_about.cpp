@@ -46,7 +46,8 @@ frmAbout::frmAbout(Platform& platform, const QString& appTitle, QWidget* parent)
   lblTitle = AddLabel(this, QStringLiteral("lblTitle"), QString(), 30, 75, 3885, 270);
   lblVersion = AddLabel(this, QStringLiteral("lblVersion"), QString(), 30, 750, 3885, 225);
   Label2 = AddLabel(this, QStringLiteral("Label2"),
-                    QStringLiteral("Made by Halvorsk for musicians who practise with recordings."), 30, 1380, 5265, 300);
+                    QStringLiteral("Made by Halvorsk for musicians who practise with recordings."), 30, 1380, 5265,
+                    300);
   QPalette black = lblTitle->palette();
   black.setColor(QPalette::WindowText, Qt::black);
   for (QLabel* l : {lblTitle, lblVersion}) {

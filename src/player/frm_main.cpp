@@ -214,7 +214,8 @@ void frmMain::buildLayout() {
     Place(SmartMenuXP1, QStringLiteral("SmartMenuXP1"), 0, -30, kCanvasWidth, 375);
   }
 
-  lblPreviewTime = AddLabel(canvas_, QStringLiteral("lblPreviewTime"), QStringLiteral("0:00:00:00"), 7395, 615, 2835, 435);
+  lblPreviewTime =
+      AddLabel(canvas_, QStringLiteral("lblPreviewTime"), QStringLiteral("0:00:00:00"), 7395, 615, 2835, 435);
   lblPreviewTime->setFont(design::DesignFont(QStringLiteral("BankGothic Md BT"), 21.75));
   QPalette timePalette = lblPreviewTime->palette();
   timePalette.setColor(QPalette::WindowText, QColor(0x40, 0x40, 0x40));
@@ -248,7 +249,8 @@ void frmMain::buildLayout() {
 
   // Setting sliders with their headings and value labels.
   Label5 = AddLabel(canvas_, QStringLiteral("Label5"), QStringLiteral("Tempo"), 7230, 1485, 600, 225);
-  Label2 = AddLabel(canvas_, QStringLiteral("Label2"), QStringLiteral("Pitch semitones"), 7950, 1410, 705, 375, kCentred);
+  Label2 =
+      AddLabel(canvas_, QStringLiteral("Label2"), QStringLiteral("Pitch semitones"), 7950, 1410, 705, 375, kCentred);
   Label3 = AddLabel(canvas_, QStringLiteral("Label3"), QStringLiteral("Pitch gradual"), 8805, 1410, 735, 405, kCentred);
   Label4 = AddLabel(canvas_, QStringLiteral("Label4"), QStringLiteral("Tempo pitch"), 9645, 1410, 630, 465, kCentred);
   // The fallback face runs a little wider than the designed one: give the
@@ -269,8 +271,10 @@ void frmMain::buildLayout() {
   sldSpeed->setEnabled(false);
   sldSpeed->setToolTip(QStringLiteral("Use buttons to change tempo-pitch"));
   lblTempo = AddLabel(canvas_, QStringLiteral("lblTempo"), QStringLiteral("100%"), 7305, 5655, 510, 255, kCentred);
-  lblPitchSemi = AddLabel(canvas_, QStringLiteral("lblPitchSemi"), QStringLiteral("0"), 8130, 5655, 390, 210, kCentred);
-  lblPitchGrade = AddLabel(canvas_, QStringLiteral("lblPitchGrade"), QStringLiteral("0"), 8910, 5655, 495, 255, kCentred);
+  lblPitchSemi =
+      AddLabel(canvas_, QStringLiteral("lblPitchSemi"), QStringLiteral("0"), 8130, 5655, 390, 210, kCentred);
+  lblPitchGrade =
+      AddLabel(canvas_, QStringLiteral("lblPitchGrade"), QStringLiteral("0"), 8910, 5655, 495, 255, kCentred);
   lblRate = AddLabel(canvas_, QStringLiteral("lblRate"), QStringLiteral("100%"), 9765, 5655, 480, 255, kCentred);
 
   for (const ButtonRow& row : kButtons) {
