@@ -58,22 +58,11 @@ ExcerptFields Merge(const ExcerptFields& fromFile, const ExcerptFields& before, 
   return out;
 }
 
-// What the window holds now, in file order. The video path is the player's.
+// What the window holds now, in file order, as the writer reads it (the
+// save test checks that reading against the bytes it writes). The video
+// path is the player's.
 ExcerptFields Held(const frmMain& w, const FakeMoviePlayer& p) {
-  ExcerptFields f;
-  f.videoPath = p.mediaFile;
-  f.looping = w.looping;
-  f.positionMax = w.sldPosition->max();
-  f.position = w.sldPosition->value();
-  f.beginMax = w.sldBegin->max();
-  f.begin = w.sldBegin->value();
-  f.endMax = w.sldEnd->max();
-  f.end = w.sldEnd->value();
-  f.tempo = w.sldTempo->value();
-  f.pitchSemi = w.sldPitchSemi->value();
-  f.pitchGrad = w.sldPitchGrad->value();
-  f.speed = w.sldSpeed->value();
-  return f;
+  return modSaveLoadSettings::CurrentFields(w, p.mediaFile);
 }
 
 void Hold(frmMain& w, FakeMoviePlayer& p, const ExcerptFields& f) {

@@ -30,9 +30,7 @@ TEST_P(HotkeyPress, RunsItsCommand) {
   const KeyCase& c = GetParam();
   WindowHarness h;
   frmMain* w = h.window.get();
-  w->show();
-  w->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+  ASSERT_NO_FATAL_FAILURE(ShowActive(w));
   (w->*c.slider)->setValue(c.start);
   QTest::keyClick(w->windowHandle(), c.key, c.mods);
   EXPECT_EQ((w->*c.slider)->value(), c.after);
@@ -52,21 +50,30 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"ctrl_pgdown_rate", Qt::Key_PageDown, Qt::ControlModifier, &frmMain::sldSpeed, 100, 99},
                       KeyCase{"ctrl_home_rate_reset", Qt::Key_Home, Qt::ControlModifier, &frmMain::sldSpeed, 150, 100},
                       KeyCase{"home_resets_all", Qt::Key_Home, {}, &frmMain::sldSpeed, 150, 100},
-                      KeyCase{"end_pitch_reset", Qt::Key_End, {}, &frmMain::sldPitchSemi, 5, 0}),
+                      KeyCase{"end_pitch_reset", Qt::Key_End, {}, &frmMain::sldPitchSemi, 5, 0},
+                      // The keypad's keys are the main ones.
+                      KeyCase{"keypad_up_semitone", Qt::Key_Up, Qt::KeypadModifier, &frmMain::sldPitchSemi, 0, 1},
+                      KeyCase{"keypad_shift_down_octave", Qt::Key_Down, Qt::ShiftModifier | Qt::KeypadModifier,
+                              &frmMain::sldPitchSemi, 0, -12},
+                      KeyCase{"keypad_ctrl_pgup_rate", Qt::Key_PageUp, Qt::ControlModifier | Qt::KeypadModifier,
+                              &frmMain::sldSpeed, 100, 101}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Hotkeys, TransportAndMarkKeys) {
   WindowHarness h;
   frmMain* w = h.window.get();
   h.player->duration = 100;
-  w->show();
-  w->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+  ASSERT_NO_FATAL_FAILURE(ShowActive(w));
   QTest::keyClick(w->windowHandle(), Qt::Key_L, Qt::AltModifier);
   EXPECT_TRUE(w->looping);
   QTest::keyClick(w->windowHandle(), Qt::Key_F5);
   EXPECT_EQ(w->lstMark->count(), 1);
   QTest::keyClick(w->windowHandle(), Qt::Key_Return, Qt::AltModifier);
+  EXPECT_TRUE(h.player->take().contains(QStringLiteral("SetFullScreen 1")));
+  w->WindowedCommand();
+  h.player->take();
+  // The keypad's Enter is the same key.
+  QTest::keyClick(w->windowHandle(), Qt::Key_Enter, Qt::AltModifier | Qt::KeypadModifier);
   EXPECT_TRUE(h.player->take().contains(QStringLiteral("SetFullScreen 1")));
   // Keys that tooltips name but no hotkey owns.
   QTest::keyClick(w->windowHandle(), Qt::Key_Escape);

@@ -44,13 +44,8 @@ void Click(QWidget* widget) { ClickAt(widget, widget->rect().center()); }
 
 // A shown, active main window after its load step, with a video of 100 s
 // reported so that marks can be added.
-struct ShownMain : WindowHarness {
-  explicit ShownMain(Edition e) : WindowHarness(e) {
-    player->duration = 100;
-    window->Load(QString());
-    ShowActive(window.get());
-  }
-  ~ShownMain() { CloseOtherWindows(window.get()); }
+struct ShownMain : ShownWindow {
+  explicit ShownMain(Edition e) : ShownWindow(e) { player->duration = 100; }
 };
 
 // --- sliders under the mouse ----------------------------------------------
@@ -80,9 +75,7 @@ TEST(SettingSliders, KeysAfterAClickMoveNothing) {
 TEST(TimeSliders, WheelMovesNoThumb) {
   ShownMain h(Edition::Tunevane);
   frmMain* w = h.window.get();
-  h.player->durations[QStringLiteral("/v/etude.mp4")] = 20;
-  h.fake.dialogs.answers.push_back(QStringLiteral("/v/etude.mp4"));
-  w->OpenCommand();
+  h.OpenVideo(QStringLiteral("/v/etude.mp4"), 20);
   h.player->report(1.4);
   h.player->take();
   ASSERT_EQ(w->sldPosition->value(), 1);

@@ -1,10 +1,11 @@
 // Where things are drawn, measured on the real widgets as they paint: the
-// folder line of the snapshot options, the transpose calculator's buttons
-// and Tunevane's menu bar.
+// folder line of the snapshot options, the transpose calculator's buttons,
+// where the main window first shows and Tunevane's menu bar.
 #include <QApplication>
 #include <QFontMetrics>
 #include <QImage>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -40,14 +41,6 @@ QImage Painted(QWidget* w) {
   return image;
 }
 
-struct Shown : WindowHarness {
-  explicit Shown(Edition e) : WindowHarness(e) {
-    window->Load(QString());
-    ShowActive(window.get());
-  }
-  ~Shown() { CloseOtherWindows(window.get()); }
-};
-
 // --- the snapshot options' folder line
 
 struct FolderCase {
@@ -67,7 +60,7 @@ TEST_P(FolderLine, ShowsTheFolderWithinItsBoxAndItsOwnNameAlways) {
   QString folder = dir.path();
   for (int i = 0; i < GetParam().depth; ++i) folder += QStringLiteral("/practice-session-%1").arg(i);
   folder += QStringLiteral("/Etudes for the left hand/");
-  Shown h(Edition::Tunevane);
+  ShownWindow h(Edition::Tunevane);
   modGeneral::snapshotFolder = folder;
   h.window->SnapshotFolderCommand();
   frmOptions* w = frmOptions::instance();
@@ -111,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(Paths, FolderLine,
 // --- the transpose calculator's two buttons
 
 TEST(TransposeButtons, AlikeAndClearOfTheWindowsEdge) {
-  Shown h(Edition::Tunevane);
+  ShownWindow h(Edition::Tunevane);
   h.window->KeyCalcCommand();
   frmKeyCalc* calc = frmKeyCalc::Instance();
   ASSERT_NE(calc, nullptr);
@@ -133,12 +126,32 @@ TEST(TransposeButtons, AlikeAndClearOfTheWindowsEdge) {
         << b->objectName().toStdString() << " touches the window's bottom edge";
 }
 
+// --- where the main window first shows
+
+// Centred on the screen; a window taller than the screen keeps its title bar
+// on it, where the user can still take hold of it.
+TEST(MainWindow, FirstShowsCentredWithItsTitleBarOnTheScreen) {
+  for (const bool taller : {false, true}) {
+    WindowHarness h;
+    frmMain* w = h.window.get();
+    const QRect available = w->screen()->availableGeometry();
+    if (taller) w->resize(w->width(), available.height() + 200);
+    ShowActive(w);
+    const QRect frame = w->frameGeometry();
+    EXPECT_GE(frame.top(), available.top()) << (taller ? "taller than the screen" : "");
+    EXPECT_LE(std::abs(frame.center().x() - available.center().x()), 1);
+    if (!taller) {
+      EXPECT_LE(std::abs(frame.center().y() - available.center().y()), 1);
+    }
+  }
+}
+
 // --- Tunevane's menu bar
 
 // The bar's bottom line runs the window's whole width, also when the user
 // widens the window.
 TEST(MenuBarLine, SpansTheWindow) {
-  Shown h(Edition::Tunevane);
+  ShownWindow h(Edition::Tunevane);
   frmMain* w = h.window.get();
   QMenuBar* bar = w->SmartMenuXP1;
   for (const int wider : {0, 150}) {

@@ -150,9 +150,9 @@ QMenuBar* Bar(frmMain* w) {
   return w->edition() == Edition::Tunevane ? static_cast<QMenuBar*>(w->SmartMenuXP1) : w->menuBar();
 }
 
-// A window after its load step, so Tunevane's menu is built.
-struct Loaded : WindowHarness {
-  explicit Loaded(Edition e) : WindowHarness(e) { window->Load(QString()); }
+// A loaded window whose menu items are found by key.
+struct Loaded : LoadedWindow {
+  using LoadedWindow::LoadedWindow;
   QAction* item(const QString& key) {
     for (const ShownItem& i : Shown(Bar(window.get())))
       if (i.key == key && !key.isEmpty()) return i.action;
@@ -211,7 +211,7 @@ TEST(SmartMenu, ReportsIdsWhoseKeyTheCollectionGives) {
   EXPECT_EQ(bar->Key(reported[0]), QStringLiteral("mnuStop"));
   EXPECT_EQ(bar->Key(0), QString());
   EXPECT_EQ(bar->Key(100000), QString());
-  EXPECT_EQ(bar->Add(QStringLiteral("noSuchMenu"), QStringLiteral("x"), 0, QStringLiteral("x"), {}, 0, 0), 0);
+  EXPECT_EQ(bar->Add(QStringLiteral("noSuchMenu"), QStringLiteral("x"), 0, QStringLiteral("x"), {}, {}), 0);
 }
 
 // --- choosing items --------------------------------------------------------
@@ -241,9 +241,7 @@ QString Observe(WindowHarness& h) {
 // A video open, the loop window and every setting slider away from its rest.
 void Prepare(Loaded& h) {
   frmMain* w = h.window.get();
-  h.player->durations[QStringLiteral("/v/etude.mp4")] = 100;
-  h.fake.dialogs.answers.push_back(QStringLiteral("/v/etude.mp4"));
-  w->OpenCommand();
+  h.OpenVideo(QStringLiteral("/v/etude.mp4"), 100);
   h.player->position = 40;
   w->sldBegin->setValue(20);
   w->sldEnd->setValue(60);
@@ -418,9 +416,7 @@ TEST_P(MenuKey, ReachesItsOneOwner) {
   const auto& [edition, c] = GetParam();
   Loaded h(edition);
   frmMain* w = h.window.get();
-  w->show();
-  w->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+  ASSERT_NO_FATAL_FAILURE(ShowActive(w));
   const int othersBefore = VisibleOtherWindows(w);
   AmbiguityWatch watch;
   QTest::keyClick(w->windowHandle(), c.key, c.mods);
@@ -476,8 +472,8 @@ TEST_P(MenuOfEdition, NoKeyHasTwoOwners) {
   // Every key Tunevane's menu only shows as text has its owner among the hotkeys.
   if (GetParam() != Edition::Tunevane) return;
   for (const SmartMenu::Item& i : w->SmartMenuXP1->Items()) {
-    if (i.keyCode == 0 || i.liveShortcut) continue;
-    const QString key = SmartMenu::Sequence(i.shiftMask, i.keyCode).toString(QKeySequence::PortableText);
+    if (i.shortcut.isEmpty() || i.liveShortcut) continue;
+    const QString key = i.shortcut.toString(QKeySequence::PortableText);
     EXPECT_EQ(owners.count(key), 1u) << i.key.toStdString() << " shows " << key.toStdString() << " that nothing owns";
   }
 }

@@ -20,11 +20,10 @@ TEST(FormatPlayTime, RunningTimeTexts) {
   for (const Case& c : cases) EXPECT_EQ(frmMain::FormatPlayTime(c.seconds), QLatin1String(c.text)) << c.seconds;
 }
 
+// A window with a video of this duration open, its calls to the player forgotten.
 struct OpenWindow : WindowHarness {
   explicit OpenWindow(double duration = 100) {
-    player->durations[QStringLiteral("/v/a.mp4")] = duration;
-    fake.dialogs.answers.push_back(QStringLiteral("/v/a.mp4"));
-    window->OpenCommand();
+    OpenVideo(QStringLiteral("/v/a.mp4"), duration);
     player->take();
   }
 };

@@ -7,10 +7,8 @@ namespace {
 
 TEST(OpenCommand, SetsUpTheTimeSlidersAndPlays) {
   WindowHarness h;
-  h.player->durations[QStringLiteral("/v/etude.mp4")] = 59.5;
-  h.fake.dialogs.answers.push_back(QStringLiteral("/v/etude.mp4"));
   h.window->looping = true;
-  h.window->OpenCommand();
+  h.OpenVideo(QStringLiteral("/v/etude.mp4"), 59.5);
   EXPECT_EQ(h.player->take(), Q({"PreOpenFlag 1", "MediaFile /v/etude.mp4", "Volume 0", "Play"}));
   EXPECT_EQ(h.fake.dialogs.shown.size(), 1);
   EXPECT_EQ(h.fake.dialogs.shown[0].mode, DialogMode::Open);
@@ -38,9 +36,7 @@ class OpenAgain : public ::testing::TestWithParam<Edition> {};
 TEST_P(OpenAgain, CancelKeepsEverythingAndChoosingTheSameFileReopensIt) {
   WindowHarness h(GetParam());
   auto* w = h.window.get();
-  h.player->durations[QStringLiteral("/v/a.avi")] = 30.2;
-  h.fake.dialogs.answers.push_back(QStringLiteral("/v/a.avi"));
-  w->OpenCommand();
+  h.OpenVideo(QStringLiteral("/v/a.avi"), 30.2);
   w->AddMarkCommand();
   w->sldBegin->setValue(10);
   w->sldEnd->setValue(20);
@@ -70,13 +66,10 @@ INSTANTIATE_TEST_SUITE_P(Both, OpenAgain, ::testing::Values(Edition::Tunevane, E
 TEST(OpenCommand, UnopenableFileTouchesNoSlidersOrMarks) {
   WindowHarness h;
   auto* w = h.window.get();
-  h.player->durations[QStringLiteral("/v/a.avi")] = 30;
-  h.fake.dialogs.answers.push_back(QStringLiteral("/v/a.avi"));
-  w->OpenCommand();
+  h.OpenVideo(QStringLiteral("/v/a.avi"), 30);
   w->AddMarkCommand();
   w->sldEnd->setValue(25);
-  h.fake.dialogs.answers.push_back(QStringLiteral("/v/broken.avi"));
-  w->OpenCommand();
+  h.OpenVideo(QStringLiteral("/v/broken.avi"), 0);
   EXPECT_EQ(w->lstMark->count(), 1);
   EXPECT_EQ(w->sldEnd->value(), 25);
   EXPECT_EQ(h.player->take().mid(4), Q({"PreOpenFlag 1", "MediaFile /v/broken.avi", "Volume 0", "Play"}));
@@ -98,9 +91,7 @@ TEST(Transport, PlayPlayLoopAndThePauseToggle) {
 TEST(Transport, PauseStopPausePlaysFromTheLoopBegin) {
   WindowHarness h;
   auto* w = h.window.get();
-  h.player->durations[QStringLiteral("/v/a.avi")] = 100;
-  h.fake.dialogs.answers.push_back(QStringLiteral("/v/a.avi"));
-  w->OpenCommand();
+  h.OpenVideo(QStringLiteral("/v/a.avi"), 100);
   w->sldBegin->setValue(12);
   w->PlayLoopCommand();
   h.player->position = 40.25;

@@ -1,10 +1,7 @@
 #include "calculators/calculator_window.h"
 
-#include <QLabel>
-
 #include "controls/button_pictures.h"
-#include "controls/picture_button.h"
-#include "player/frm_main.h"
+#include "controls/design.h"
 
 namespace calculators {
 
@@ -16,36 +13,10 @@ constexpr int kFrameWidth = 90;
 constexpr int kFrameHeight = 375;
 }  // namespace
 
-// The main window's screen sets the scale, so the calculators match it.
-int Tw(int twips) { return design::Tw(twips, frmMain::instance()); }
-
 void SetUpCalculatorWindow(QWidget* window, const QString& caption, int outerWidth, int outerHeight) {
-  window->setAttribute(Qt::WA_DeleteOnClose);
-  window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                         Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-  window->setWindowTitle(caption);
+  design::SetUpFixedWindow(window, caption);
   window->setWindowIcon(ProgramIcon());
-  window->setFont(design::DesignFont());
-  window->setFixedSize(Tw(outerWidth - kFrameWidth), Tw(outerHeight - kFrameHeight));
-}
-
-QLabel* AddLabel(QWidget* parent, const QString& name, const QString& caption, int left, int top, int width,
-                 int height, Qt::Alignment alignment) {
-  auto* l = new QLabel(caption, parent);
-  l->setObjectName(name);
-  l->setGeometry(Tw(left), Tw(top), Tw(width), Tw(height));
-  l->setAlignment(alignment);
-  return l;
-}
-
-PictureButton* AddPictureButton(QWidget* parent, const QString& name, const QString& picture, int left, int top,
-                                int width, int height, const QString& tip) {
-  auto* b = new PictureButton(parent);
-  b->setObjectName(name);
-  b->setGeometry(Tw(left), Tw(top), Tw(width), Tw(height));
-  b->setPicture(ButtonPicture(picture, QSize(Tw(width) - 2, Tw(height) - 2), parent->devicePixelRatioF()));
-  if (!tip.isEmpty()) b->setToolTip(tip);
-  return b;
+  window->setFixedSize(design::Tw(outerWidth - kFrameWidth, window), design::Tw(outerHeight - kFrameHeight, window));
 }
 
 }  // namespace calculators

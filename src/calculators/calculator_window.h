@@ -1,30 +1,13 @@
 #pragma once
 
-#include <QFont>
-#include <QPointer>
 #include <QString>
-#include <QWidget>
 
-#include "controls/design.h"
+class QWidget;
 
-class PictureButton;
-class QLabel;
-
-// What the two calculator windows share: design units, fonts, controls placed
-// in twips, and the one-window-per-run rule.
 namespace calculators {
 
-// Twips to pixels at the main window's scale.
-int Tw(int twips);
-
-// A fixed-size top-level window with a title bar and a close box only. The
-// size is the outer size of the design, in twips.
+// A calculator's window: fixed, with the program's icon. The size is the
+// outer size of the design, in twips.
 void SetUpCalculatorWindow(QWidget* window, const QString& caption, int outerWidth, int outerHeight);
-
-QLabel* AddLabel(QWidget* parent, const QString& name, const QString& caption, int left, int top, int width,
-                 int height, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop);
-// A button showing resources/icons/<picture>.svg (the small step and reset buttons).
-PictureButton* AddPictureButton(QWidget* parent, const QString& name, const QString& picture, int left, int top,
-                                int width, int height, const QString& tip);
 
 }  // namespace calculators

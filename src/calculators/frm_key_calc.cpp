@@ -10,11 +10,11 @@
 #include <cstdint>
 
 #include "calculators/calculator_window.h"
+#include "controls/design.h"
 #include "controls/picture_button.h"
 #include "player/frm_main.h"
 
-using calculators::AddLabel;
-using calculators::Tw;
+using design::AddLabel;
 
 namespace {
 
@@ -85,7 +85,8 @@ QComboBox* AddKeyBox(QWidget* parent, const QString& name, const QString& design
   auto* box = new KeyBox(designText, parent);
   box->setObjectName(name);
   box->setToolTip(tip);
-  box->setGeometry(Tw(left), Tw(top), Tw(width), std::max(Tw(height), box->sizeHint().height()));
+  box->setGeometry(design::Tw(left, parent), design::Tw(top, parent), design::Tw(width, parent),
+                   std::max(design::Tw(height, parent), box->sizeHint().height()));
   // The text field is what the drop-down button leaves of the designed width;
   // every key and the design text must show whole in it.
   QStyleOptionComboBox option;

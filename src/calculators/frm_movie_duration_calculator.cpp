@@ -4,12 +4,13 @@
 #include <QPointer>
 
 #include "calculators/calculator_window.h"
+#include "controls/design.h"
 #include "controls/picture_button.h"
 #include "player/frm_main.h"
 #include "player/rounding.h"
 
-using calculators::AddLabel;
-using calculators::AddPictureButton;
+using design::AddLabel;
+using design::AddPictureButton;
 
 namespace {
 
@@ -26,6 +27,45 @@ Parts SplitDuration(double seconds) {
   const int n = RoundHalfEven(seconds);
   return {n / 3600, (n % 3600) / 60, (n % 3600) % 60};
 }
+
+
+using Calculator = frmMovieDurationCalculator;
+
+// One row a picture button: where it stands (twips), its picture, its
+// tooltip and what its Click runs. A single chevron steps a figure by one, a
+// double one by ten; the hour figure follows the movie only, so its buttons
+// stand there but step nothing.
+struct ButtonRow {
+  PictureButton* Calculator::*button;
+  const char* name;
+  const char* picture;  // resources/icons/<picture>.svg
+  int left, top, width, height;
+  const char* tip;
+  void (Calculator::*click)();
+};
+
+const ButtonRow kButtons[] = {
+    {&Calculator::cmdHourUp, "cmdHourUp", "step-up", 825, 1830, 210, 135, "Set hour", nullptr},
+    {&Calculator::cmdHourDown, "cmdHourDown", "step-down", 825, 1965, 210, 135, "Set hour", nullptr},
+    {&Calculator::cmd10MinuteUp, "cmd10MinuteUp", "step-double-up", 1080, 1710, 210, 135, "Set minute",
+     &Calculator::cmd10MinuteUp_Click},
+    {&Calculator::cmd10MinuteDown, "cmd10MinuteDown", "step-double-down", 1080, 2100, 210, 135, "Set minute",
+     &Calculator::cmd10MinuteDown_Click},
+    {&Calculator::cmdMinuteUp, "cmdMinuteUp", "step-up", 1590, 1830, 210, 135, "Set minute",
+     &Calculator::cmdMinuteUp_Click},
+    {&Calculator::cmdMinuteDown, "cmdMinuteDown", "step-down", 1590, 1965, 210, 135, "Set minute",
+     &Calculator::cmdMinuteDown_Click},
+    // The design gives the second buttons the minute tooltip as well.
+    {&Calculator::cmd10SecondUp, "cmd10SecondUp", "step-double-up", 1845, 1710, 210, 135, "Set minute",
+     &Calculator::cmd10SecondUp_Click},
+    {&Calculator::cmd10SecondDown, "cmd10SecondDown", "step-double-down", 1845, 2100, 210, 135, "Set minute",
+     &Calculator::cmd10SecondDown_Click},
+    {&Calculator::cmdSecondUp, "cmdSecondUp", "step-up", 2370, 1830, 210, 135, "Set minute",
+     &Calculator::cmdSecondUp_Click},
+    {&Calculator::cmdSecondDown, "cmdSecondDown", "step-down", 2370, 1965, 210, 135, "Set minute",
+     &Calculator::cmdSecondDown_Click},
+    {&Calculator::cmdReset, "cmdReset", "reset-all", 2565, 1830, 270, 240, "Reset", &Calculator::ResetDurationCommand},
+};
 
 }  // namespace
 
@@ -49,7 +89,8 @@ frmMovieDurationCalculator::frmMovieDurationCalculator(QWidget* parent) : QWidge
   // The figures' face is taller than their boxes; centring keeps the digits in view.
   lblDuration = figure(QStringLiteral("lblDuration"), QStringLiteral("0:00:00"), 690, 600, 1725, 285,
                        Qt::AlignLeft | Qt::AlignVCenter);
-  Label2 = AddLabel(this, QStringLiteral("Label2"), QStringLiteral("Preferred movie duration :"), 660, 1410, 1905, 210);
+  Label2 = AddLabel(this, QStringLiteral("Label2"), QStringLiteral("Preferred movie duration :"), 660, 1410, 1905, 210,
+                    Qt::AlignLeft | Qt::AlignTop);
   lblQTimerHour = figure(QStringLiteral("lblQTimerHour"), QStringLiteral("0"), 555, 1770, 330, 285, Qt::AlignCenter);
   lblQTimerMinute =
       figure(QStringLiteral("lblQTimerMinute"), QStringLiteral("00"), 1080, 1770, 510, 300, Qt::AlignCenter);
@@ -59,43 +100,14 @@ frmMovieDurationCalculator::frmMovieDurationCalculator(QWidget* parent) : QWidge
   lblQTimerMinute->setToolTip(QStringLiteral("Minute"));
   lblQTimerSecond->setToolTip(QStringLiteral("Second"));
 
-  const QString setHour = QStringLiteral("Set hour");
-  const QString setMinute = QStringLiteral("Set minute");
-  // A single chevron steps a figure by one, a double one by ten.
-  const QString stepUp = QStringLiteral("step-up");
-  const QString stepDown = QStringLiteral("step-down");
-  const QString stepDoubleUp = QStringLiteral("step-double-up");
-  const QString stepDoubleDown = QStringLiteral("step-double-down");
-  cmdHourUp = AddPictureButton(this, QStringLiteral("cmdHourUp"), stepUp, 825, 1830, 210, 135, setHour);
-  cmdHourDown = AddPictureButton(this, QStringLiteral("cmdHourDown"), stepDown, 825, 1965, 210, 135, setHour);
-  cmd10MinuteUp = AddPictureButton(this, QStringLiteral("cmd10MinuteUp"), stepDoubleUp,
-                                   1080, 1710, 210, 135, setMinute);
-  cmd10MinuteDown = AddPictureButton(this, QStringLiteral("cmd10MinuteDown"), stepDoubleDown,
-                                     1080, 2100, 210, 135, setMinute);
-  cmdMinuteUp = AddPictureButton(this, QStringLiteral("cmdMinuteUp"), stepUp, 1590, 1830, 210, 135, setMinute);
-  cmdMinuteDown = AddPictureButton(this, QStringLiteral("cmdMinuteDown"), stepDown, 1590, 1965, 210, 135, setMinute);
-  // The second buttons carry the minute tooltip in the original design too.
-  cmd10SecondUp = AddPictureButton(this, QStringLiteral("cmd10SecondUp"), stepDoubleUp,
-                                   1845, 1710, 210, 135, setMinute);
-  cmd10SecondDown = AddPictureButton(this, QStringLiteral("cmd10SecondDown"), stepDoubleDown,
-                                     1845, 2100, 210, 135, setMinute);
-  cmdSecondUp = AddPictureButton(this, QStringLiteral("cmdSecondUp"), stepUp, 2370, 1830, 210, 135, setMinute);
-  cmdSecondDown = AddPictureButton(this, QStringLiteral("cmdSecondDown"), stepDown, 2370, 1965, 210, 135, setMinute);
-  cmdReset = AddPictureButton(this, QStringLiteral("cmdReset"), QStringLiteral("reset-all"),
-                              2565, 1830, 270, 240, QStringLiteral("Reset"));
+  for (const ButtonRow& row : kButtons) {
+    PictureButton* b = AddPictureButton(this, QLatin1String(row.name), QLatin1String(row.picture), row.left, row.top,
+                                        row.width, row.height, QLatin1String(row.tip));
+    this->*row.button = b;
+    if (row.click) connect(b, &PictureButton::Click, this, row.click);
+  }
   cmdApply = design::AddCaptionButton(this, QStringLiteral("cmdApply"), QStringLiteral("Apply new movie speed"),
                                        QString(), 525, 2430, 1950, 615);
-
-  // The hour figure follows the movie only: its buttons stand there but step nothing.
-  connect(cmd10MinuteUp, &PictureButton::Click, this, &frmMovieDurationCalculator::cmd10MinuteUp_Click);
-  connect(cmdMinuteUp, &PictureButton::Click, this, &frmMovieDurationCalculator::cmdMinuteUp_Click);
-  connect(cmdMinuteDown, &PictureButton::Click, this, &frmMovieDurationCalculator::cmdMinuteDown_Click);
-  connect(cmd10MinuteDown, &PictureButton::Click, this, &frmMovieDurationCalculator::cmd10MinuteDown_Click);
-  connect(cmd10SecondUp, &PictureButton::Click, this, &frmMovieDurationCalculator::cmd10SecondUp_Click);
-  connect(cmdSecondUp, &PictureButton::Click, this, &frmMovieDurationCalculator::cmdSecondUp_Click);
-  connect(cmdSecondDown, &PictureButton::Click, this, &frmMovieDurationCalculator::cmdSecondDown_Click);
-  connect(cmd10SecondDown, &PictureButton::Click, this, &frmMovieDurationCalculator::cmd10SecondDown_Click);
-  connect(cmdReset, &PictureButton::Click, this, &frmMovieDurationCalculator::ResetDurationCommand);
   connect(cmdApply, &PictureButton::Click, this, &frmMovieDurationCalculator::cmdApply_Click);
 }
 

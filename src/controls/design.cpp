@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "controls/button_pictures.h"
 #include "controls/picture_button.h"
 
 namespace design {
@@ -77,13 +78,36 @@ void DrawCaption(PictureButton* b, const QFont& font) {
 
 }  // namespace
 
+void Place(QWidget* control, const QString& name, int left, int top, int width, int height) {
+  control->setObjectName(name);
+  control->setGeometry(Tw(left, control), Tw(top, control), Tw(width, control), Tw(height, control));
+}
+
+QLabel* AddLabel(QWidget* parent, const QString& name, const QString& caption, int left, int top, int width,
+                 int height, Qt::Alignment alignment) {
+  auto* l = new QLabel(caption, parent);
+  Place(l, name, left, top, width, height);
+  l->setAlignment(alignment);
+  return l;
+}
+
+PictureButton* AddPictureButton(QWidget* parent, const QString& name, const QString& picture, int left, int top,
+                                int width, int height, const QString& tip) {
+  auto* b = new PictureButton(parent);
+  Place(b, name, left, top, width, height);
+  // A pixel of the button's border each side.
+  b->setPicture(ButtonPicture(picture, QSize(Tw(width, parent) - 2, Tw(height, parent) - 2),
+                              parent->devicePixelRatioF()));
+  if (!tip.isEmpty()) b->setToolTip(tip);
+  return b;
+}
+
 PictureButton* AddCaptionButton(QWidget* parent, const QString& name, const QString& caption, const QString& tip,
                                 int left, int top, int width, int height) {
   auto* b = new PictureButton(parent);
-  b->setObjectName(name);
   b->setText(caption);
   if (!tip.isEmpty()) b->setToolTip(tip);
-  b->setGeometry(Tw(left, parent), Tw(top, parent), Tw(width, parent), Tw(height, parent));
+  Place(b, name, left, top, width, height);
   DrawCaption(b, FitFont(DesignFont(QStringLiteral("MS Sans Serif"), 8.25, true), {caption}, CaptionRoom(b).width()));
   return b;
 }
@@ -104,6 +128,14 @@ const QScreen* ScreenOf(const QWidget* window) {
 }
 
 }  // namespace
+
+void SetUpFixedWindow(QWidget* window, const QString& caption) {
+  window->setAttribute(Qt::WA_DeleteOnClose);
+  window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                         Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+  window->setWindowTitle(caption);
+  window->setFont(DesignFont());
+}
 
 QMargins FrameMargins(const QWidget* window) {
   const auto shownFrame = [](const QWidget* w) {

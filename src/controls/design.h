@@ -15,7 +15,8 @@ class PictureButton;
 class QLabel;
 
 // What every window of the program shares with the way it was designed:
-// twips, the designed faces and the small habits of its one-per-run windows.
+// twips, the designed faces, controls placed where the design put them, and
+// the small habits of its one-per-run windows.
 namespace design {
 
 // Twips (1/1440 inch) to pixels at the logical DPI of the screen that `on`
@@ -34,6 +35,15 @@ QFont FitFont(QFont font, const QStringList& texts, int width);
 // A one-line label whose text would not fit its width gets a smaller font.
 void FitLabel(QLabel* label);
 
+// Names a control and places it in twips, at the scale of its parent's screen.
+void Place(QWidget* control, const QString& name, int left, int top, int width, int height);
+// A label placed in twips; left-aligned and centred vertically, as a label
+// is, unless told otherwise.
+QLabel* AddLabel(QWidget* parent, const QString& name, const QString& caption, int left, int top, int width,
+                 int height, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter);
+// A button showing resources/icons/<picture>.svg, placed in twips.
+PictureButton* AddPictureButton(QWidget* parent, const QString& name, const QString& picture, int left, int top,
+                                int width, int height, const QString& tip);
 // A picture button whose picture is its caption on one line (placed in
 // twips); the caption stays the button's text too, so it reads out and can be
 // found, and the button's font is the one the caption is drawn with.
@@ -44,6 +54,9 @@ PictureButton* AddCaptionButton(QWidget* parent, const QString& name, const QStr
 // higher than its neighbour's.
 void MatchCaptions(const QList<PictureButton*>& buttons);
 
+// A top-level window of a fixed size with a title bar and a close box only,
+// in the designed face; closing it deletes it.
+void SetUpFixedWindow(QWidget* window, const QString& caption);
 // How thick the desktop's frame around a top-level window is: the window's
 // own once it shows, else that of a window of the program that shows already
 // (a frame arrives only with the window it surrounds).

@@ -77,6 +77,12 @@ bool BlockedByModal(const QWidget* window) {
   return false;
 }
 
+// Return and the keypad's Enter are one key to a hotkey.
+int Combined(QKeyCombination c) {
+  if (c.key() == Qt::Key_Return) c = QKeyCombination(c.keyboardModifiers(), Qt::Key_Enter);
+  return c.toCombined();
+}
+
 // Sees every key of the application first. A combination that a hotkey
 // holds is claimed at ShortcutOverride (so no shortcut, menu access key
 // included, competes for it) and fired at the key press that follows.
@@ -92,9 +98,9 @@ class HotkeyDispatcher : public QObject {
     return *dispatcher;
   }
 
-  void Add(QKeyCombination c, Hotkey* h) { keys_.insert(c.toCombined(), h); }
-  void Remove(QKeyCombination c, Hotkey* h) { keys_.remove(c.toCombined(), h); }
-  bool Owns(QKeyCombination c) const { return keys_.contains(c.toCombined()); }
+  void Add(QKeyCombination c, Hotkey* h) { keys_.insert(Combined(c), h); }
+  void Remove(QKeyCombination c, Hotkey* h) { keys_.remove(Combined(c), h); }
+  bool Owns(QKeyCombination c) const { return keys_.contains(Combined(c)); }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -116,10 +122,10 @@ class HotkeyDispatcher : public QObject {
  private:
   Hotkey* Find(const QKeyEvent& key) const {
     if (key.modifiers() & Qt::MetaModifier) return nullptr;
+    // The keypad's keys carry a modifier of their own; they count as the main ones.
     const Qt::KeyboardModifiers mods = key.modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::ShiftModifier);
-    int code = key.key();
-    if (code == Qt::Key_Enter) code = Qt::Key_Return;  // Enter on the keypad is the same key
-    Hotkey* hotkey = keys_.value(QKeyCombination(mods, Qt::Key(code)).toCombined(), nullptr);
+    const int code = key.key();
+    Hotkey* hotkey = keys_.value(Combined(QKeyCombination(mods, Qt::Key(code))), nullptr);
     if (!hotkey || !Free(*hotkey) || FocusKeeps(mods, code)) return nullptr;
     return hotkey;
   }
@@ -152,40 +158,11 @@ class HotkeyDispatcher : public QObject {
 
 }  // namespace
 
-int Hotkey::QtKeyForVirtualKey(int vkey) {
-  if (vkey >= 'A' && vkey <= 'Z') return Qt::Key_A + (vkey - 'A');
-  if (vkey >= '0' && vkey <= '9') return Qt::Key_0 + (vkey - '0');
-  if (vkey >= 112 && vkey <= 135) return Qt::Key_F1 + (vkey - 112);
-  switch (vkey) {
-    case 8: return Qt::Key_Backspace;
-    case 13: return Qt::Key_Return;
-    case 32: return Qt::Key_Space;
-    case 33: return Qt::Key_PageUp;
-    case 34: return Qt::Key_PageDown;
-    case 35: return Qt::Key_End;
-    case 36: return Qt::Key_Home;
-    case 37: return Qt::Key_Left;
-    case 38: return Qt::Key_Up;
-    case 39: return Qt::Key_Right;
-    case 40: return Qt::Key_Down;
-    default: return 0;
-  }
-}
-
-Hotkey::Hotkey(int vkey, bool alt, bool ctrl, bool shift, QObject* parent) : QObject(parent) {
-  Qt::KeyboardModifiers mods;
-  if (alt) mods |= Qt::AltModifier;
-  if (ctrl) mods |= Qt::ControlModifier;
-  if (shift) mods |= Qt::ShiftModifier;
-  const int key = QtKeyForVirtualKey(vkey);
-  if (key == 0) return;
-  combination_ = QKeyCombination(mods, Qt::Key(key));
+Hotkey::Hotkey(QKeyCombination keys, QObject* parent) : QObject(parent), combination_(keys) {
   HotkeyDispatcher::Get().Add(combination_, this);
 }
 
-Hotkey::~Hotkey() {
-  if (combination_.key() != Qt::Key_unknown) HotkeyDispatcher::Get().Remove(combination_, this);
-}
+Hotkey::~Hotkey() { HotkeyDispatcher::Get().Remove(combination_, this); }
 
 bool Hotkey::Owns(const QKeySequence& sequence) {
   return sequence.count() == 1 && HotkeyDispatcher::Get().Owns(sequence[0]);

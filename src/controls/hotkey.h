@@ -5,9 +5,10 @@
 
 class QWidget;
 
-// One key combination, given as a virtual-key code with Alt, Ctrl and Shift
-// flags; HotkeyPressed fires while any window of the program is active, with
-// these exceptions:
+// One key combination (a key with Alt, Ctrl or Shift, or none of them);
+// Return and the keypad's Enter are the same key, and so are the keypad's
+// arrows and page keys and the main ones. HotkeyPressed fires while any
+// window of the program is active, with these exceptions:
 // - a popup (a menu, a combo box's list) is open: it walks with the keys;
 // - a modal dialog has the keyboard: the keys are typed into it;
 // - a modal dialog blocks the hotkey's own window: an application-modal box
@@ -24,11 +25,9 @@ class QWidget;
 class Hotkey : public QObject {
   Q_OBJECT
  public:
-  Hotkey(int vkey, bool alt, bool ctrl, bool shift, QObject* parent);
+  Hotkey(QKeyCombination keys, QObject* parent);
   ~Hotkey() override;
 
-  // The Qt key for a virtual-key code, or 0 when the code is not one we use.
-  static int QtKeyForVirtualKey(int vkey);
   // Whether a hotkey of the program holds this combination.
   static bool Owns(const QKeySequence& sequence);
 

@@ -126,6 +126,15 @@ class MenuKeyboardReturn : public QObject {
   QPointer<QWidget> before_;
 };
 
+// "Ctrl+L", "Alt+Enter", "Page Up": Qt's names, but with the page keys
+// spelled out, where Qt abbreviates them.
+QString ShortcutText(const QKeySequence& shortcut) {
+  QString text = shortcut.toString(QKeySequence::PortableText);
+  text.replace(QLatin1String("PgUp"), QLatin1String("Page Up"));
+  text.replace(QLatin1String("PgDown"), QLatin1String("Page Down"));
+  return text;
+}
+
 }  // namespace
 
 void HandKeyboardBackAfterMenus(QMenuBar* bar) { new MenuKeyboardReturn(bar); }
@@ -133,48 +142,6 @@ void HandKeyboardBackAfterMenus(QMenuBar* bar) { new MenuKeyboardReturn(bar); }
 SmartMenu::SmartMenu(QWidget* parent) : QMenuBar(parent) {
   setNativeMenuBar(false);
   HandKeyboardBackAfterMenus(this);
-}
-
-QKeySequence SmartMenu::Sequence(int shiftMask, int keyCode) {
-  // Esc is the one key of the menu that no hotkey uses.
-  const int key = keyCode == 27 ? int(Qt::Key_Escape) : Hotkey::QtKeyForVirtualKey(keyCode);
-  if (key == 0) return {};
-  Qt::KeyboardModifiers mods;
-  if (shiftMask & MaskShift) mods |= Qt::ShiftModifier;
-  if (shiftMask & MaskCtrl) mods |= Qt::ControlModifier;
-  if (shiftMask & MaskAlt) mods |= Qt::AltModifier;
-  return QKeySequence(QKeyCombination(mods, Qt::Key(key)));
-}
-
-QString SmartMenu::ShortcutText(int shiftMask, int keyCode) {
-  if (keyCode == 0) return {};
-  QString name;
-  switch (keyCode) {
-    case 8: name = QStringLiteral("Backspace"); break;
-    case 13: name = QStringLiteral("Enter"); break;
-    case 27: name = QStringLiteral("Esc"); break;
-    case 32: name = QStringLiteral("Space"); break;
-    case 33: name = QStringLiteral("Page Up"); break;
-    case 34: name = QStringLiteral("Page Down"); break;
-    case 35: name = QStringLiteral("End"); break;
-    case 36: name = QStringLiteral("Home"); break;
-    case 37: name = QStringLiteral("Left"); break;
-    case 38: name = QStringLiteral("Up"); break;
-    case 39: name = QStringLiteral("Right"); break;
-    case 40: name = QStringLiteral("Down"); break;
-    default:
-      if (keyCode >= 112 && keyCode <= 135)
-        name = QStringLiteral("F%1").arg(keyCode - 111);
-      else if ((keyCode >= 'A' && keyCode <= 'Z') || (keyCode >= '0' && keyCode <= '9'))
-        name = QString(QChar(keyCode));
-      else
-        return {};
-  }
-  QString text;
-  if (shiftMask & MaskCtrl) text += QStringLiteral("Ctrl+");
-  if (shiftMask & MaskShift) text += QStringLiteral("Shift+");
-  if (shiftMask & MaskAlt) text += QStringLiteral("Alt+");
-  return text + name;
 }
 
 bool SmartMenu::KeyOwnedElsewhere(const QKeySequence& sequence) const {
@@ -186,15 +153,14 @@ bool SmartMenu::KeyOwnedElsewhere(const QKeySequence& sequence) const {
 }
 
 int SmartMenu::Add(const QString& parentKey, const QString& key, int type, const QString& caption,
-                   const QPixmap& picture, int shiftMask, int keyCode) {
+                   const QPixmap& picture, const QKeySequence& shortcut) {
   Item item;
   item.id = items_.isEmpty() ? 1 : items_.last().id + 1;
   item.parentKey = parentKey;
   item.key = key;
   item.type = type;
   item.caption = caption;
-  item.shiftMask = shiftMask;
-  item.keyCode = keyCode;
+  item.shortcut = shortcut;
 
   if (parentKey.isEmpty()) {
     auto* menu = new QMenu(caption, this);
@@ -211,13 +177,12 @@ int SmartMenu::Add(const QString& parentKey, const QString& key, int type, const
     } else {
       item.action = menu->addAction(caption);
       if (!picture.isNull()) item.action->setIcon(QIcon(picture));
-      const QKeySequence sequence = Sequence(shiftMask, keyCode);
-      if (!sequence.isEmpty() && !KeyOwnedElsewhere(sequence)) {
-        item.action->setShortcut(sequence);
+      if (!shortcut.isEmpty() && !KeyOwnedElsewhere(shortcut)) {
+        item.action->setShortcut(shortcut);
         item.liveShortcut = true;
-      } else if (keyCode != 0) {
+      } else if (!shortcut.isEmpty()) {
         // Shown like a shortcut, but the key stays with its owner.
-        item.action->setText(caption + QLatin1Char('\t') + ShortcutText(shiftMask, keyCode));
+        item.action->setText(caption + QLatin1Char('\t') + ShortcutText(shortcut));
       }
     }
     item.action->setObjectName(key);
@@ -232,13 +197,6 @@ QString SmartMenu::Key(int id) const {
   for (const Item& item : items_)
     if (item.id == id) return item.key;
   return {};
-}
-
-const SmartMenu::Item* SmartMenu::Find(const QString& key) const {
-  if (key.isEmpty()) return nullptr;
-  for (const Item& item : items_)
-    if (item.key == key) return &item;
-  return nullptr;
 }
 
 void SmartMenu::changeEvent(QEvent* event) {

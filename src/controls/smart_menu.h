@@ -16,7 +16,8 @@ class QMenu;
 // focus after its menus closed returns it to the control that had it, or
 // to the window. Otherwise the arrows, Home, End and every other key would
 // stay with a menu bar that shows nothing, and the hotkeys would seem dead.
-// Walking the titles after a bare Alt stays as it is.
+// A bare Alt lights a title for the arrows to walk, as in any menu bar; a
+// click anywhere else in the window ends that walk.
 void HandKeyboardBackAfterMenus(QMenuBar* bar);
 
 // A menu bar whose entries are added one by one with a parent key, a key, a
@@ -32,8 +33,6 @@ class SmartMenu : public QMenuBar {
   Q_OBJECT
  public:
   enum ItemType { TypeNormal = 0, TypeCommand = 1, TypeSeparator = 3 };
-  // Bits of the shift mask.
-  enum ShiftMask { MaskShift = 1, MaskCtrl = 2, MaskAlt = 4 };
 
   struct Item {
     int id = 0;
@@ -41,8 +40,7 @@ class SmartMenu : public QMenuBar {
     QString key;        // empty for a separator
     int type = TypeNormal;
     QString caption;
-    int shiftMask = 0;
-    int keyCode = 0;       // virtual-key code; 0 = no shortcut
+    QKeySequence shortcut;      // empty: none
     bool liveShortcut = false;  // registered with Qt, not only shown
     QAction* action = nullptr;
   };
@@ -53,19 +51,12 @@ class SmartMenu : public QMenuBar {
   // parentKey makes a top-level menu. Gives the new entry's id, or 0 when the
   // parent is unknown (the entry is then not added).
   int Add(const QString& parentKey, const QString& key, int type, const QString& caption, const QPixmap& picture,
-          int shiftMask, int keyCode);
+          const QKeySequence& shortcut);
 
   // The key of the entry with this id; empty for an unknown id or a separator.
   QString Key(int id) const;
   // The entries in the order they were added.
   const QList<Item>& Items() const { return items_; }
-  // The entry with this key, or nullptr.
-  const Item* Find(const QString& key) const;
-
-  // "Ctrl+L", "Alt+Enter", "Page Up", ...; empty for no shortcut.
-  static QString ShortcutText(int shiftMask, int keyCode);
-  // The key sequence of a shift mask and virtual-key code; empty when the code is unknown.
-  static QKeySequence Sequence(int shiftMask, int keyCode);
 
  Q_SIGNALS:
   void ItemClicked(int id);

@@ -162,6 +162,8 @@ void ApplyLine(frmMain& w, int lineNumber, std::int32_t v) {
   }
 }
 
+}  // namespace
+
 ExcerptFields CurrentFields(const frmMain& w, const QString& videoPath) {
   ExcerptFields f;
   f.videoPath = videoPath;
@@ -178,8 +180,6 @@ ExcerptFields CurrentFields(const frmMain& w, const QString& videoPath) {
   f.speed = w.sldSpeed->value();
   return f;
 }
-
-}  // namespace
 
 QString DecodeVideoPath(QByteArrayView line) {
   QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);

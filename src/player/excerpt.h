@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <optional>
 
+class frmMain;
+
 // Excerpt files: twelve CR LF-ended lines holding one practice set-up of a
 // video (its path, loop play, the three time sliders' limits and values, the
 // four setting sliders). Both editions read and write the same format.
@@ -37,6 +39,10 @@ struct ExcerptFields {
   std::int32_t speed = 100;
   bool operator==(const ExcerptFields&) const = default;
 };
+
+// What the main window holds now, as a file would hold it, with videoPath
+// as its first line.
+ExcerptFields CurrentFields(const frmMain& window, const QString& videoPath);
 
 // The file's bytes for these values. The path goes out as UTF-8 so no
 // character of it is lost.

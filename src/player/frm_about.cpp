@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
-#include <QScreen>
 
 namespace {
 
@@ -40,18 +39,15 @@ frmAbout::frmAbout(Platform& platform, const QString& appTitle, QWidget* parent)
   setModal(true);
   setWindowIcon(ProgramIcon());
   setFont(design::DesignFont());
-  setFixedSize(Tw(5730), Tw(1710));
+  setFixedSize(design::Tw(5730, this), design::Tw(1710, this));
 
-  auto place = [this](QWidget* w, const char* name, int left, int top, int width, int height) {
-    w->setObjectName(QLatin1String(name));
-    w->setGeometry(Tw(left), Tw(top), Tw(width), Tw(height));
-  };
-  lblTitle = new QLabel(this);
-  place(lblTitle, "lblTitle", 30, 75, 3885, 270);
-  lblVersion = new QLabel(this);
-  place(lblVersion, "lblVersion", 30, 750, 3885, 225);
-  Label2 = new QLabel(QStringLiteral("Made by Halvorsk for musicians who practise with recordings."), this);
-  place(Label2, "Label2", 30, 1380, 5265, 300);
+  using design::AddLabel;
+  using design::Place;
+  lblTitle = AddLabel(this, QStringLiteral("lblTitle"), QString(), 30, 75, 3885, 270);
+  lblVersion = AddLabel(this, QStringLiteral("lblVersion"), QString(), 30, 750, 3885, 225);
+  Label2 = AddLabel(this, QStringLiteral("Label2"),
+                    QStringLiteral("Made by Halvorsk for musicians who practise with recordings."), 30, 1380, 5265,
+                    300);
   QPalette black = lblTitle->palette();
   black.setColor(QPalette::WindowText, Qt::black);
   for (QLabel* l : {lblTitle, lblVersion}) {
@@ -60,11 +56,11 @@ frmAbout::frmAbout(Platform& platform, const QString& appTitle, QWidget* parent)
   }
 
   cmdOK = new QPushButton(QStringLiteral("OK"), this);
-  place(cmdOK, "cmdOK", 4350, 90, 1260, 345);
+  Place(cmdOK, QStringLiteral("cmdOK"), 4350, 90, 1260, 345);
   cmdOK->setDefault(true);
   cmdOK->setAutoDefault(true);
   cmdSysInfo = new QPushButton(QStringLiteral("&System Info..."), this);
-  place(cmdSysInfo, "cmdSysInfo", 4350, 540, 1245, 345);
+  Place(cmdSysInfo, QStringLiteral("cmdSysInfo"), 4350, 540, 1245, 345);
   cmdSysInfo->setAutoDefault(false);
 
   window_focus::HandBackOnClose(this);
@@ -72,11 +68,13 @@ frmAbout::frmAbout(Platform& platform, const QString& appTitle, QWidget* parent)
   connect(cmdSysInfo, &QPushButton::clicked, this, &frmAbout::cmdSysInfo_Click);
 }
 
-int frmAbout::Tw(int twips) const { return design::Tw(twips, this); }
-
 void frmAbout::Load() {
   setWindowTitle(QStringLiteral("About ") + appTitle_);
-  lblVersion->setText(QStringLiteral("Version %1.%2.%3").arg(kVersionMajor).arg(kVersionMinor).arg(kVersionRevision));
+  // The version the build names, as "Version major.minor.revision".
+  lblVersion->setText(QStringLiteral("Version %1.%2.%3")
+                          .arg(TUNEVANE_VERSION_MAJOR)
+                          .arg(TUNEVANE_VERSION_MINOR)
+                          .arg(TUNEVANE_VERSION_REVISION));
   lblTitle->setText(appTitle_);
   for (QLabel* l : {lblTitle, lblVersion, Label2}) {
     l->setFont(AboutFont());
@@ -86,11 +84,7 @@ void frmAbout::Load() {
 
 void frmAbout::showEvent(QShowEvent* event) {
   Load();
-  if (const QScreen* s = screen()) {
-    QRect frame = frameGeometry();
-    frame.moveCenter(s->availableGeometry().center());
-    move(frame.topLeft());
-  }
+  design::CentreOnScreen(this);
   QDialog::showEvent(event);
 }
 

@@ -14,11 +14,6 @@ class QPushButton;
 class frmAbout : public QDialog {
   Q_OBJECT
  public:
-  // The version of this release, shown as "Version major.minor.revision".
-  static constexpr int kVersionMajor = 2;
-  static constexpr int kVersionMinor = 5;
-  static constexpr int kVersionRevision = 0;
-
   frmAbout(Platform& platform, const QString& appTitle, QWidget* parent = nullptr);
 
   // Sets the caption and the labels; runs at every showing.
@@ -47,8 +42,6 @@ class frmAbout : public QDialog {
   void showEvent(QShowEvent* event) override;
 
  private:
-  int Tw(int twips) const;
-
   Platform& platform_;
   QString appTitle_;
 };

@@ -4,7 +4,6 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QPointer>
-#include <QScreen>
 #include <algorithm>
 
 #include "controls/button_pictures.h"
@@ -98,48 +97,47 @@ const ButtonRow kButtons[] = {
     {"tlbCmdWindowed", "windowed", 9180, 9255, 330, 345, "In window (Esc)", &frmMain::WindowedCommand, ButtonRow::Other},
 };
 
-// One row a hotkey: its virtual key, the modifiers, and the routine it runs.
+// One row a hotkey: its key combination and the routine it runs.
 struct HotkeyRow {
   const char* name;
-  int vkey;
-  bool alt, ctrl, shift;
+  QKeyCombination keys;
   Command pressed;
 };
 
 const HotkeyRow kHotkeys[] = {
-    {"htkStop", 8, true, false, false, &frmMain::StopCommand},
-    {"htkOpen", 79, true, false, false, &frmMain::OpenCommand},
-    {"htkPause", 32, true, false, false, &frmMain::PauseCommand},
-    {"htkRewind", 37, true, false, false, &frmMain::RewindCommand},
-    {"htkLoopWinBack", 37, false, false, true, &frmMain::LoopWinBackCommand},
-    {"htkLoopWinForward", 39, false, false, true, &frmMain::LoopWinForwardCommand},
-    {"htkFForward", 39, true, false, false, &frmMain::FForwardCommand},
-    {"htkReset", 36, false, false, false, &frmMain::ResetAllCommand},
-    {"htkFullScreen", 13, true, false, false, &frmMain::FullScreenCommand},
-    {"htkPlay", 80, true, false, false, &frmMain::PlayCommand},
-    {"htkPlayLoop", 76, true, false, false, &frmMain::PlayLoopCommand},
-    {"htkSnapshot", 83, true, false, false, &frmMain::SnapshotCommand},
-    {"htkOctaveUp", 38, false, false, true, &frmMain::Pitch12UpSemiCommand},
-    {"htkOctaveDown", 40, false, false, true, &frmMain::Pitch12DownSemiCommand},
-    {"htkSemitoneUp", 38, false, false, false, &frmMain::Pitch1UpSemiCommand},
-    {"htkSemitoneDown", 40, false, false, false, &frmMain::Pitch1DownSemiCommand},
-    {"htk2CentsUp", 38, false, true, false, &frmMain::Pitch1UpGradCommand},
-    {"htk2CentsDown", 40, false, true, false, &frmMain::Pitch1DownGradCommand},
-    {"htkPitchReset", 35, false, false, false, &frmMain::htkPitchReset_HotkeyPressed},
-    {"htkTempo10Down", 37, false, false, false, &frmMain::Tempo10DownCommand},
-    {"htkTempo10Up", 39, false, false, false, &frmMain::Tempo10UpCommand},
-    {"htkTempo1Up", 39, false, true, false, &frmMain::Tempo1UpCommand},
-    {"htkTempo1Down", 37, false, true, false, &frmMain::Tempo1DownCommand},
-    {"htkTempoReset", 36, true, false, false, &frmMain::htkTempoReset_HotkeyPressed},
-    {"htkRate10Down", 34, false, false, false, &frmMain::Rate10DownCommand},
-    {"htkRate10Up", 33, false, false, false, &frmMain::Rate10UpCommand},
-    {"htkRate1Down", 34, false, true, false, &frmMain::Rate1DownCommand},
-    {"htkRate1Up", 33, false, true, false, &frmMain::Rate1UpCommand},
-    {"htkRateReset", 36, false, true, false, &frmMain::RateResetCommand},
-    {"htkAddMark", 116, false, false, false, &frmMain::AddMarkCommand},
-    {"htkPreviousMark", 117, false, false, false, &frmMain::htkPreviousMark_HotkeyPressed},
-    {"htkGoToSameMark", 118, false, false, false, &frmMain::htkGoToSameMark_HotkeyPressed},
-    {"htkNextMark", 119, false, false, false, &frmMain::htkNextMark_HotkeyPressed},
+    {"htkStop", Qt::ALT | Qt::Key_Backspace, &frmMain::StopCommand},
+    {"htkOpen", Qt::ALT | Qt::Key_O, &frmMain::OpenCommand},
+    {"htkPause", Qt::ALT | Qt::Key_Space, &frmMain::PauseCommand},
+    {"htkRewind", Qt::ALT | Qt::Key_Left, &frmMain::RewindCommand},
+    {"htkLoopWinBack", Qt::SHIFT | Qt::Key_Left, &frmMain::LoopWinBackCommand},
+    {"htkLoopWinForward", Qt::SHIFT | Qt::Key_Right, &frmMain::LoopWinForwardCommand},
+    {"htkFForward", Qt::ALT | Qt::Key_Right, &frmMain::FForwardCommand},
+    {"htkReset", Qt::Key_Home, &frmMain::ResetAllCommand},
+    {"htkFullScreen", Qt::ALT | Qt::Key_Enter, &frmMain::FullScreenCommand},
+    {"htkPlay", Qt::ALT | Qt::Key_P, &frmMain::PlayCommand},
+    {"htkPlayLoop", Qt::ALT | Qt::Key_L, &frmMain::PlayLoopCommand},
+    {"htkSnapshot", Qt::ALT | Qt::Key_S, &frmMain::SnapshotCommand},
+    {"htkOctaveUp", Qt::SHIFT | Qt::Key_Up, &frmMain::Pitch12UpSemiCommand},
+    {"htkOctaveDown", Qt::SHIFT | Qt::Key_Down, &frmMain::Pitch12DownSemiCommand},
+    {"htkSemitoneUp", Qt::Key_Up, &frmMain::Pitch1UpSemiCommand},
+    {"htkSemitoneDown", Qt::Key_Down, &frmMain::Pitch1DownSemiCommand},
+    {"htk2CentsUp", Qt::CTRL | Qt::Key_Up, &frmMain::Pitch1UpGradCommand},
+    {"htk2CentsDown", Qt::CTRL | Qt::Key_Down, &frmMain::Pitch1DownGradCommand},
+    {"htkPitchReset", Qt::Key_End, &frmMain::htkPitchReset_HotkeyPressed},
+    {"htkTempo10Down", Qt::Key_Left, &frmMain::Tempo10DownCommand},
+    {"htkTempo10Up", Qt::Key_Right, &frmMain::Tempo10UpCommand},
+    {"htkTempo1Up", Qt::CTRL | Qt::Key_Right, &frmMain::Tempo1UpCommand},
+    {"htkTempo1Down", Qt::CTRL | Qt::Key_Left, &frmMain::Tempo1DownCommand},
+    {"htkTempoReset", Qt::ALT | Qt::Key_Home, &frmMain::htkTempoReset_HotkeyPressed},
+    {"htkRate10Down", Qt::Key_PageDown, &frmMain::Rate10DownCommand},
+    {"htkRate10Up", Qt::Key_PageUp, &frmMain::Rate10UpCommand},
+    {"htkRate1Down", Qt::CTRL | Qt::Key_PageDown, &frmMain::Rate1DownCommand},
+    {"htkRate1Up", Qt::CTRL | Qt::Key_PageUp, &frmMain::Rate1UpCommand},
+    {"htkRateReset", Qt::CTRL | Qt::Key_Home, &frmMain::RateResetCommand},
+    {"htkAddMark", Qt::Key_F5, &frmMain::AddMarkCommand},
+    {"htkPreviousMark", Qt::Key_F6, &frmMain::htkPreviousMark_HotkeyPressed},
+    {"htkGoToSameMark", Qt::Key_F7, &frmMain::htkGoToSameMark_HotkeyPressed},
+    {"htkNextMark", Qt::Key_F8, &frmMain::htkNextMark_HotkeyPressed},
 };
 
 // The design canvas holds everything, also what lies below the visible part.
@@ -190,25 +188,10 @@ PictureButton* frmMain::button(const QString& name) const { return buttons_.valu
 
 Hotkey* frmMain::hotkey(const QString& name) const { return hotkeys_.value(name, nullptr); }
 
-PictureButton* frmMain::addButton(const QString& name, const QString& picture, int left, int top, int width,
-                                  int height, const QString& tip) {
-  auto* b = new PictureButton(canvas_);
-  b->setObjectName(name);
-  b->setGeometry(Tw(left), Tw(top), Tw(width), Tw(height));
-  b->setPicture(ButtonPicture(picture, QSize(Tw(width) - 2, Tw(height) - 2), devicePixelRatioF()));
-  if (!tip.isEmpty()) b->setToolTip(tip);
-  buttons_.insert(name, b);
-  return b;
-}
-
-QLabel* frmMain::addLabel(const QString& caption, int left, int top, int width, int height, bool centred) {
-  auto* l = new QLabel(caption, canvas_);
-  l->setGeometry(Tw(left), Tw(top), Tw(width), Tw(height));
-  if (centred) l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-  return l;
-}
-
 void frmMain::buildLayout() {
+  using design::AddLabel;
+  using design::Place;
+  constexpr Qt::Alignment kCentred = Qt::AlignHCenter | Qt::AlignTop;
   const bool classic = edition_ == Edition::Classic;
   canvas_ = new QWidget(this);
   canvas_->setObjectName(QStringLiteral("clientArea"));
@@ -225,41 +208,38 @@ void frmMain::buildLayout() {
     BuildClassicMenu();
   } else {
     SmartMenuXP1 = new SmartMenu(canvas_);
-    SmartMenuXP1->setObjectName(QStringLiteral("SmartMenuXP1"));
     SmartMenuXP1->setFont(design::DesignFont());
     // Placed where designed and as wide as the window, so its line runs
     // under the whole top edge as a window's own menu bar does.
-    SmartMenuXP1->setGeometry(0, Tw(-30), Tw(kCanvasWidth), Tw(375));
+    Place(SmartMenuXP1, QStringLiteral("SmartMenuXP1"), 0, -30, kCanvasWidth, 375);
   }
 
-  lblPreviewTime = addLabel(QStringLiteral("0:00:00:00"), 7395, 615, 2835, 435);
+  lblPreviewTime =
+      AddLabel(canvas_, QStringLiteral("lblPreviewTime"), QStringLiteral("0:00:00:00"), 7395, 615, 2835, 435);
   lblPreviewTime->setFont(design::DesignFont(QStringLiteral("BankGothic Md BT"), 21.75));
   QPalette timePalette = lblPreviewTime->palette();
   timePalette.setColor(QPalette::WindowText, QColor(0x40, 0x40, 0x40));
   lblPreviewTime->setPalette(timePalette);
 
   MoviePlayer->setParent(canvas_);
-  MoviePlayer->setObjectName(QStringLiteral("MoviePlayer"));
-  MoviePlayer->setGeometry(Tw(255), Tw(975), Tw(6225), Tw(4635));
+  Place(MoviePlayer, QStringLiteral("MoviePlayer"), 255, 975, 6225, 4635);
 
-  Label9 = addLabel(QStringLiteral("Volume :"), 2550, 5715, 645, 210);
-  Label7 = addLabel(QStringLiteral("Position :"), 285, 5925, 1185, 195);
-  Label1 = addLabel(QStringLiteral("Begin position :"), 285, 6397, 1875, 255);
-  Label6 = addLabel(QStringLiteral("End position :"), 285, 6930, 1845, 255);
+  Label9 = AddLabel(canvas_, QStringLiteral("Label9"), QStringLiteral("Volume :"), 2550, 5715, 645, 210);
+  Label7 = AddLabel(canvas_, QStringLiteral("Label7"), QStringLiteral("Position :"), 285, 5925, 1185, 195);
+  Label1 = AddLabel(canvas_, QStringLiteral("Label1"), QStringLiteral("Begin position :"), 285, 6397, 1875, 255);
+  Label6 = AddLabel(canvas_, QStringLiteral("Label6"), QStringLiteral("End position :"), 285, 6930, 1845, 255);
   auto placeTime = [this](TimeSlider*& s, const char* name, int top) {
     s = new TimeSlider(canvas_);
-    s->setObjectName(QLatin1String(name));
-    s->setGeometry(Tw(150), Tw(top), Tw(6450), Tw(300));
+    Place(s, QLatin1String(name), 150, top, 6450, 300);
   };
   placeTime(sldPosition, "sldPosition", 6105);
   placeTime(sldBegin, "sldBegin", 6615);
   placeTime(sldEnd, "sldEnd", 7110);
 
   const int markDrop = classic ? 60 : 0;
-  lblMark = addLabel(QStringLiteral("Mark list"), 6525, 1485, 645, 240);
+  lblMark = AddLabel(canvas_, QStringLiteral("lblMark"), QStringLiteral("Mark list"), 6525, 1485, 645, 240);
   lstMark = new QListWidget(canvas_);
-  lstMark->setObjectName(QStringLiteral("lstMark"));
-  lstMark->setGeometry(Tw(6533), Tw(2070), Tw(645), Tw(3540));
+  Place(lstMark, QStringLiteral("lstMark"), 6533, 2070, 645, 3540);
   lstMark->setToolTip(QStringLiteral("Click list item to play from specified position"));
   lstMark->setSortingEnabled(false);
   lstMark->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -268,10 +248,11 @@ void frmMain::buildLayout() {
   lstMark->setStyleSheet(QStringLiteral("QListWidget { padding: 0px; } QListWidget::item { padding: 0px 1px; }"));
 
   // Setting sliders with their headings and value labels.
-  Label5 = addLabel(QStringLiteral("Tempo"), 7230, 1485, 600, 225);
-  Label2 = addLabel(QStringLiteral("Pitch semitones"), 7950, 1410, 705, 375, true);
-  Label3 = addLabel(QStringLiteral("Pitch gradual"), 8805, 1410, 735, 405, true);
-  Label4 = addLabel(QStringLiteral("Tempo pitch"), 9645, 1410, 630, 465, true);
+  Label5 = AddLabel(canvas_, QStringLiteral("Label5"), QStringLiteral("Tempo"), 7230, 1485, 600, 225);
+  Label2 =
+      AddLabel(canvas_, QStringLiteral("Label2"), QStringLiteral("Pitch semitones"), 7950, 1410, 705, 375, kCentred);
+  Label3 = AddLabel(canvas_, QStringLiteral("Label3"), QStringLiteral("Pitch gradual"), 8805, 1410, 735, 405, kCentred);
+  Label4 = AddLabel(canvas_, QStringLiteral("Label4"), QStringLiteral("Tempo pitch"), 9645, 1410, 630, 465, kCentred);
   // The fallback face runs a little wider than the designed one: give the
   // centred two-line headings a few pixels each side so no word is cut.
   for (QLabel* l : {Label2, Label3, Label4}) {
@@ -281,8 +262,7 @@ void frmMain::buildLayout() {
   Label2->setToolTip(QStringLiteral("Click to calculate desired key"));
   auto placeValue = [this](ValueSlider*& s, const char* name, int left, int min, int max, int value) {
     s = new ValueSlider(min, max, value, canvas_);
-    s->setObjectName(QLatin1String(name));
-    s->setGeometry(Tw(left), Tw(1950), Tw(480), Tw(3675));
+    Place(s, QLatin1String(name), left, 1950, 480, 3675);
   };
   placeValue(sldTempo, "sldTempo", 7305, -80, 80, 0);
   placeValue(sldPitchSemi, "sldPitchSemi", 8100, -12, 12, 0);
@@ -290,23 +270,21 @@ void frmMain::buildLayout() {
   placeValue(sldSpeed, "sldSpeed", 9735, 10, 190, 100);
   sldSpeed->setEnabled(false);
   sldSpeed->setToolTip(QStringLiteral("Use buttons to change tempo-pitch"));
-  lblTempo = addLabel(QStringLiteral("100%"), 7305, 5655, 510, 255, true);
-  lblPitchSemi = addLabel(QStringLiteral("0"), 8130, 5655, 390, 210, true);
-  lblPitchGrade = addLabel(QStringLiteral("0"), 8910, 5655, 495, 255, true);
-  lblRate = addLabel(QStringLiteral("100%"), 9765, 5655, 480, 255, true);
-  lblTempo->setObjectName(QStringLiteral("lblTempo"));
-  lblPitchSemi->setObjectName(QStringLiteral("lblPitchSemi"));
-  lblPitchGrade->setObjectName(QStringLiteral("lblPitchGrade"));
-  lblRate->setObjectName(QStringLiteral("lblRate"));
-  lblPreviewTime->setObjectName(QStringLiteral("lblPreviewTime"));
+  lblTempo = AddLabel(canvas_, QStringLiteral("lblTempo"), QStringLiteral("100%"), 7305, 5655, 510, 255, kCentred);
+  lblPitchSemi =
+      AddLabel(canvas_, QStringLiteral("lblPitchSemi"), QStringLiteral("0"), 8130, 5655, 390, 210, kCentred);
+  lblPitchGrade =
+      AddLabel(canvas_, QStringLiteral("lblPitchGrade"), QStringLiteral("0"), 8910, 5655, 495, 255, kCentred);
+  lblRate = AddLabel(canvas_, QStringLiteral("lblRate"), QStringLiteral("100%"), 9765, 5655, 480, 255, kCentred);
 
   for (const ButtonRow& row : kButtons) {
     int left = row.left;
     int top = row.top;
     if (classic && row.group == ButtonRow::Toolbar) left += 30;
     if (classic && (row.group == ButtonRow::Step || row.group == ButtonRow::Mark)) top += markDrop;
-    addButton(QLatin1String(row.name), QLatin1String(row.picture), left, top, row.width, row.height,
-              QString::fromUtf8(row.tip));
+    const QString name = QLatin1String(row.name);
+    buttons_.insert(name, design::AddPictureButton(canvas_, name, QLatin1String(row.picture), left, top, row.width,
+                                                   row.height, QString::fromUtf8(row.tip)));
   }
   if (classic) button(QStringLiteral("tlbCmdOpen"))->setToolTip(QStringLiteral("Open audio file (Alt+O)"));
 
@@ -318,10 +296,9 @@ void frmMain::buildLayout() {
       {"Frame5", "Hotkeys Mark", 4290, 10530, 2175, 795},
   };
   for (const FrameRow& f : frames) {
-    QLabel* frame = addLabel(QLatin1String(f.caption), f.left, f.top, f.width, f.height);
-    frame->setObjectName(QLatin1String(f.name));
+    QLabel* frame = AddLabel(canvas_, QLatin1String(f.name), QLatin1String(f.caption), f.left, f.top, f.width, f.height,
+                             Qt::AlignLeft | Qt::AlignTop);
     frame->setFrameShape(QFrame::Box);
-    frame->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     frame->lower();
   }
 
@@ -341,7 +318,7 @@ void frmMain::bindControls() {
     connect(button(QLatin1String(row.name)), &PictureButton::Click, this, [this, cmd] { (this->*cmd)(); });
   }
   for (const HotkeyRow& row : kHotkeys) {
-    auto* h = new Hotkey(row.vkey, row.alt, row.ctrl, row.shift, this);
+    auto* h = new Hotkey(row.keys, this);
     h->setObjectName(QLatin1String(row.name));
     hotkeys_.insert(QLatin1String(row.name), h);
     if (!row.pressed) continue;
@@ -411,11 +388,7 @@ void frmMain::Unload() {
 void frmMain::showEvent(QShowEvent* event) {
   if (!centred_) {
     centred_ = true;
-    if (const QScreen* s = screen()) {
-      QRect frame = frameGeometry();
-      frame.moveCenter(s->availableGeometry().center());
-      move(frame.topLeft());
-    }
+    design::CentreOnScreen(this);
   }
   QMainWindow::showEvent(event);
 }

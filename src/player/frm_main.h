@@ -129,8 +129,8 @@ class frmMain : public QMainWindow {
   void WebSiteCommand();
   void AboutCommand();
 
-  // --- menus: the menu bar control's items (Tunevane, menu_bar_control.cpp)
-  // and the standard menu bar (TunevaneClassic, menu_classic.cpp)
+  // --- menus (menus.cpp): one table for the menu bar control's items
+  // (Tunevane) and the standard menu bar (TunevaneClassic)
   void BuildMenu();
   void BuildClassicMenu();
 
@@ -181,9 +181,6 @@ class frmMain : public QMainWindow {
  private:
   void buildLayout();
   void bindControls();
-  PictureButton* addButton(const QString& name, const QString& picture, int left, int top, int width, int height,
-                           const QString& tip);
-  QLabel* addLabel(const QString& caption, int left, int top, int width, int height, bool centred = false);
   void setUpTimeSliders();  // 0..D, position and begin at 0, end at its max
   void seekToMark(int index);
 

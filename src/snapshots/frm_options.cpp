@@ -11,7 +11,6 @@
 #include "player/frm_main.h"
 #include "snapshots/browse_for_folder_module.h"
 #include "snapshots/mod_general.h"
-#include "snapshots/snapshot_windows.h"
 
 using design::Tw;
 
@@ -21,9 +20,7 @@ QPointer<frmOptions> g_open;
 
 QLabel* AddLabel(QWidget* parent, const QString& name, const QString& caption, int left, int top, int width,
                  int height, bool bold) {
-  auto* label = new QLabel(caption, parent);
-  label->setObjectName(name);
-  label->setGeometry(Tw(left), Tw(top), Tw(width), Tw(height));
+  QLabel* label = design::AddLabel(parent, name, caption, left, top, width, height);
   label->setFont(design::DesignFont(QStringLiteral("MS Sans Serif"), 8.25, bold));
   // A wider fallback face must not cut a caption off; nothing lies to the
   // right of these labels.
@@ -39,15 +36,14 @@ bool EndsWithSeparator(const QString& path) {
 }  // namespace
 
 frmOptions::frmOptions(Platform& platform) : platform_(platform) {
-  snapshot_windows::SetUpFixedWindow(this, QStringLiteral("Snapshot location and format"));
+  design::SetUpFixedWindow(this, QStringLiteral("Snapshot location and format"));
   setFixedSize(Tw(8325), Tw(2535));
 
   lblGrabFolderCaption = AddLabel(this, QStringLiteral("lblGrabFolderCaption"),
                                   QStringLiteral("Snapshot Location Folder :"), 255, 240, 2550, 225, true);
   auto* frame = new QFrame(this);
-  frame->setObjectName(QStringLiteral("fraGrabFolder"));
   frame->setFrameShape(QFrame::Box);
-  frame->setGeometry(Tw(255), Tw(435), Tw(6570), Tw(405));
+  design::Place(frame, QStringLiteral("fraGrabFolder"), 255, 435, 6570, 405);
   fraGrabFolder = frame;
   lblSnapshotFolder = AddLabel(frame, QStringLiteral("lblSnapshotFolder"), QString(), 15, 115, 6510, 255, false);
   // Clear of the box's border on both sides.
@@ -63,8 +59,7 @@ frmOptions::frmOptions(Platform& platform) : platform_(platform) {
   auto* group = new QButtonGroup(this);
   for (int i = 0; i < 5; ++i) {
     auto* option = new QRadioButton(QString::fromLatin1(kCaptions[i]), this);
-    option->setObjectName(QStringLiteral("optImageFormat%1").arg(i));
-    option->setGeometry(Tw(kLefts[i]), Tw(1755), Tw(1110), Tw(240));
+    design::Place(option, QStringLiteral("optImageFormat%1").arg(i), kLefts[i], 1755, 1110, 240);
     group->addButton(option, i);
     connect(option, &QRadioButton::clicked, this, [this, i] { optImageFormat_Click(i); });
     optImageFormat[static_cast<size_t>(i)] = option;

@@ -14,7 +14,6 @@
 #include "controls/design.h"
 #include "player/frm_main.h"
 #include "snapshots/mod_general.h"
-#include "snapshots/snapshot_windows.h"
 
 using design::Tw;
 
@@ -80,13 +79,11 @@ bool MoveOver(const QString& source, const QString& target) {
 }  // namespace
 
 frmSnapshot::frmSnapshot(Platform& platform) : dlgSnapshot(platform.dialogs), platform_(platform) {
-  snapshot_windows::SetUpFixedWindow(this, QStringLiteral("Snapshot preview"));
+  design::SetUpFixedWindow(this, QStringLiteral("Snapshot preview"));
   pctPreview = new QLabel(this);
-  pctPreview->setObjectName(QStringLiteral("pctPreview"));
-  pctPreview->setGeometry(0, 0, Tw(6225), Tw(4485));
+  design::Place(pctPreview, QStringLiteral("pctPreview"), 0, 0, 6225, 4485);
   fraButtons = new QWidget(this);
-  fraButtons->setObjectName(QStringLiteral("fraButtons"));
-  fraButtons->setGeometry(Tw(1620), Tw(4800), Tw(kFrameWidth), Tw(kFrameHeight));
+  design::Place(fraButtons, QStringLiteral("fraButtons"), 1620, 4800, kFrameWidth, kFrameHeight);
   cmdDiscard = design::AddCaptionButton(fraButtons, QStringLiteral("cmdDiscard"), QStringLiteral("Discard"),
                                                   QStringLiteral("Discard snapshot"), 165, 15, 825, 645);
   cmdSave = design::AddCaptionButton(fraButtons, QStringLiteral("cmdSave"), QStringLiteral("Save"),

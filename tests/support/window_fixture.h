@@ -29,6 +29,13 @@ struct WindowHarness {
     player = new FakeMoviePlayer();
     window = std::make_unique<frmMain>(edition, fake.platform, player);
   }
+  // Opens path through the open command and its dialog; the player gives it
+  // duration (0: a file it cannot open).
+  void OpenVideo(const QString& path, double duration) {
+    player->durations[path] = duration;
+    fake.dialogs.answers.push_back(path);
+    window->OpenCommand();
+  }
   FakePlatform fake;
   FakeMoviePlayer* player = nullptr;  // owned by the window
   std::unique_ptr<frmMain> window;
@@ -107,3 +114,16 @@ inline void CloseOtherWindows(const QWidget* keep) {
   for (QWidget* t : QApplication::topLevelWidgets())
     if (t != keep && t->isVisible()) t->close();
 }
+
+// A main window after its load step with no command line, so Tunevane's
+// menu is built.
+struct LoadedWindow : WindowHarness {
+  explicit LoadedWindow(Edition edition = Edition::Tunevane) : WindowHarness(edition) { window->Load(QString()); }
+};
+
+// A loaded main window shown as the active one; the windows the test opened
+// from it close when it goes.
+struct ShownWindow : LoadedWindow {
+  explicit ShownWindow(Edition edition = Edition::Tunevane) : LoadedWindow(edition) { ShowActive(window.get()); }
+  ~ShownWindow() { CloseOtherWindows(window.get()); }
+};
