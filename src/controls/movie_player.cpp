@@ -19,8 +19,10 @@ constexpr int kReportMs = 30;
 constexpr int kTickMs = 10;
 
 QString FormatTime(double seconds) {
-  const int total = static_cast<int>(std::max(0.0, seconds));
-  return QString::asprintf("%d:%02d", total / 60, total % 60);
+  // Whatever length a damaged file claims, and NaN, stay within the range.
+  const double shown = seconds > 0.0 ? std::min(seconds, 1e15) : 0.0;
+  const auto total = static_cast<long long>(shown);
+  return QString::asprintf("%lld:%02lld", total / 60, total % 60);
 }
 
 media::AudioOutput EngineOutput(MoviePlayer::AudioOutput output) {

@@ -103,11 +103,16 @@ int AudioProcessor::Pull(float* out, int frames, std::chrono::milliseconds wait)
   std::fill(out, out + static_cast<std::size_t>(frames) * kOutputChannels, 0.0f);
   std::lock_guard lock(mu_);
   if (times_.size() < static_cast<std::size_t>(frames)) times_.resize(static_cast<std::size_t>(frames));
+  // The sound's end is told once, in the pull it came in; a pull that began
+  // a new segment (the first one, or the first after a seek) may end it at
+  // once, and the old segment having ended must not hide that.
+  const int serial_before = serial_;
   const bool was_finished = Finished(serial_);
   const int produced = Produce(out, frames, wait);
   Declick(out, frames, produced);
   StampFrames(times_.data(), frames, produced);
-  const int sound_end = !was_finished && Finished(serial_) ? produced : -1;
+  const bool ended_before = was_finished && serial_ == serial_before;
+  const int sound_end = !ended_before && Finished(serial_) ? produced : -1;
   clock_.Rendered(at, serial_, times_.data(), frames, sound_end);
   return produced;
 }
