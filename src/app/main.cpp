@@ -15,7 +15,8 @@ int main(int argc, char** argv) {
   DesktopPlatform desktop(ProgramName(edition));
   auto* window = new frmMain(edition, desktop.get(), new MoviePlayer());
   window->setAttribute(Qt::WA_DeleteOnClose);
-  window->Load(frmMain::CommandLineFromArguments(QCoreApplication::arguments()));
+  // QApplication has taken its own options out of argv.
+  window->Load(frmMain::CommandLineFromArguments(argc, argv));
   window->show();
   return QApplication::exec();
 }

@@ -11,6 +11,7 @@
 
 #include "controls/media/still_writer.h"
 #include "controls/movie_player_surface.h"
+#include "platform/file_name.h"
 
 namespace {
 
@@ -91,7 +92,7 @@ void MoviePlayer::setMediaFile(const QString& path) {
   if (path.isEmpty()) return;
   path_ = path;
   std::string reason;
-  const bool opened = player_.Open(QFile::encodeName(path).toStdString(), &reason);
+  const bool opened = player_.Open(fileName::Encode(path).toStdString(), &reason);
   surface_->SetPicture(nullptr);
   if (opened) {
     error_.clear();
