@@ -4,9 +4,11 @@
 
 #include "controls/movie_player.h"
 #include "platform/platform.h"
+#include "platform/process_setup.h"
 #include "player/frm_main.h"
 
 int main(int argc, char** argv) {
+  processSetup::SetUp();
   QApplication app(argc, argv);
   const Edition edition = TUNEVANE_EDITION;
   QApplication::setApplicationName(ProgramName(edition));
