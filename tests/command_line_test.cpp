@@ -58,13 +58,6 @@ TEST(CancelledOpen, OfAFileThatCannotBeOpenedClosesTheVideoAndSaysWhy) {
   EXPECT_FALSE(s.player->ErrorText().isEmpty());
 }
 
-bool HasBrightPixels(const QImage& image) {
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x)
-      if (qGray(image.pixel(x, y)) > 100) return true;
-  return false;
-}
-
 // A named pipe would block the window's start in open() for ever: it is
 // refused like any file the player cannot play, with the reason shown in the
 // picture area and no message box.
@@ -74,7 +67,7 @@ TEST(CommandLine, APipeIsRefusedWithTheReasonInThePicture) {
   EXPECT_FALSE(pipe.Freed()) << "the start waited on the pipe";
   EXPECT_FALSE(s.player->IsOpen());
   EXPECT_FALSE(s.player->ErrorText().isEmpty());
-  EXPECT_TRUE(HasBrightPixels(s.player->grab().toImage())) << "the reason is shown";
+  EXPECT_TRUE(media_test::HasBrightPixels(s.player->grab().toImage())) << "the reason is shown";
   EXPECT_EQ(s.window->sldPosition->max(), 1000) << "the sliders keep their design state";
   EXPECT_TRUE(s.fake.messages.shown.isEmpty());
 }

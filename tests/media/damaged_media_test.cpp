@@ -34,13 +34,6 @@ long ResidentMegabytes() {
   return resident * ::sysconf(_SC_PAGESIZE) / (1024 * 1024);
 }
 
-bool HasBrightPixels(const QImage& image) {
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x)
-      if (qGray(image.pixel(x, y)) > 100) return true;
-  return false;
-}
-
 enum class Outcome {
   Refused,      // not opened; the reason is shown
   PlaysToEnd,   // plays from the start to the end
@@ -97,7 +90,7 @@ TEST_P(StrangeFile, IsRefusedWithAReasonOrPlaysWhatItHoldsToTheEnd) {
     if (c.outcome == Outcome::Refused) {
       EXPECT_FALSE(player.IsOpen());
       EXPECT_FALSE(player.ErrorText().isEmpty());
-      EXPECT_TRUE(HasBrightPixels(player.grab().toImage())) << "the reason is shown";
+      EXPECT_TRUE(media_test::HasBrightPixels(player.grab().toImage())) << "the reason is shown";
       return;
     }
     ASSERT_TRUE(player.IsOpen()) << player.ErrorText().toStdString();
@@ -176,7 +169,7 @@ TEST(DamagedSound, NotANumberAndInfinitySamplesAreNotPlayed) {
     player.SetPosition(0.0);
     player.Play();
     const std::vector<float> sound = media_test::PullToEnd(player, 5.0);
-    ASSERT_GT(sound.size(), 2u * 40000) << "pitch " << pitch;
+    ASSERT_GT(sound.size(), 2u * 20000) << "pitch " << pitch;
     const auto bad = std::find_if(sound.begin(), sound.end(), [](float s) { return !std::isfinite(s); });
     EXPECT_EQ(bad, sound.end()) << "pitch " << pitch << ": frame " << (bad - sound.begin()) / 2;
   }

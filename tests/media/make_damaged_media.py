@@ -4,10 +4,11 @@ and the engine fuzzer's seeds: ffmpeg makes a sound file or a clip, and a few
 bytes of it are then changed, cut or copied the way damaged files out in the
 world are.
 
-    make_damaged_media.py OUTPUT_FOLDER
+    make_damaged_media.py [--plain] OUTPUT_FOLDER
 
-Environment: FFMPEG (the ffmpeg command, default "ffmpeg"). Every file is
-made anew on each run; nothing else in the folder is touched.
+--plain adds a few short undamaged clips in common containers (seeds for the
+engine fuzzer). Environment: FFMPEG (the ffmpeg command, default "ffmpeg").
+Every file is made anew on each run; nothing else in the folder is touched.
 """
 
 import math
@@ -143,17 +144,14 @@ def mp4_claiming_a_huge_duration(folder):
 
 
 def float_sound_with_nan_and_inf(folder):
-    """One second of 32-bit float stereo: a tone with NaN and infinite samples in it."""
+    """Half a second of 32-bit float mono: a tone with NaN, infinite and huge samples in it."""
     rate = 44100
-    frames = []
-    for i in range(rate):
-        v = 0.5 * math.sin(2 * math.pi * 440 * i / rate)
-        frames.append((v, v))
+    samples = [0.5 * math.sin(2 * math.pi * 440 * i / rate) for i in range(rate // 2)]
     for i, bad in enumerate((math.nan, math.inf, -math.inf, 3.0e38, -math.nan)):
         for j in range(40):
-            frames[4000 + 8000 * i + j] = (bad, bad)
-    body = b"".join(struct.pack("<ff", left, right) for left, right in frames)
-    fmt = struct.pack("<HHIIHH", 3, 2, rate, rate * 8, 8, 32)  # WAVE_FORMAT_IEEE_FLOAT
+            samples[2000 + 4000 * i + j] = bad
+    body = b"".join(struct.pack("<f", sample) for sample in samples)
+    fmt = struct.pack("<HHIIHH", 3, 1, rate, rate * 4, 4, 32)  # WAVE_FORMAT_IEEE_FLOAT
     wav = b"WAVE" + b"fmt " + struct.pack("<I", len(fmt)) + fmt + b"data" + struct.pack("<I", len(body)) + body
     write(os.path.join(folder, "float-nan-inf.wav"), b"RIFF" + struct.pack("<I", len(wav)) + wav)
 
@@ -169,11 +167,30 @@ def playlists(folder):
     write(os.path.join(folder, "playlist-concat.avi"), b"ffconcat version 1.0\nfile 'named-by-a-playlist.mp4'\nduration 2\n")
 
 
+def plain_clips(folder):
+    short = [*PICTURE, *TONE, "-t", "0.5"]
+    for name, codecs in (("plain.mp4", ["-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", "-c:a", "aac"]),
+                         ("plain.avi", ["-c:v", "mpeg4", "-c:a", "libmp3lame"]),
+                         ("plain.mpg", ["-c:v", "mpeg2video", "-c:a", "mp2", "-f", "mpeg"]),
+                         ("plain.mkv", ["-c:v", "vp8", "-c:a", "libvorbis"]),
+                         ("plain.flv", ["-c:v", "flv1", "-c:a", "libmp3lame"]),
+                         ("plain.ts", ["-c:v", "mpeg2video", "-c:a", "mp2"]),
+                         ("plain.wmv", ["-c:v", "wmv2", "-c:a", "wmav2"])):
+        ffmpeg(os.path.join(folder, name), *short, *codecs)
+    ffmpeg(os.path.join(folder, "plain.mp3"), *TONE, "-t", "0.5", "-c:a", "libmp3lame")
+    ffmpeg(os.path.join(folder, "plain.wav"), *TONE, "-t", "0.2", "-c:a", "pcm_s16le")
+
+
 def main():
-    if len(sys.argv) != 2:
+    arguments = sys.argv[1:]
+    plain = "--plain" in arguments
+    folders = [a for a in arguments if a != "--plain"]
+    if len(folders) != 1:
         raise SystemExit(__doc__)
-    folder = sys.argv[1]
+    folder = folders[0]
     os.makedirs(folder, exist_ok=True)
+    if plain:
+        plain_clips(folder)
     wav_with_rate(folder, "rate-1hz.wav", 1)
     wav_with_rate(folder, "rate-3hz.wav", 3)
     short_wav(folder)
