@@ -43,31 +43,13 @@ enum class Outcome {
 
 struct DamagedCase {
   const char* name;
-  std::string (*path)();
+  const char* file;  // made by make_damaged_media.py; nullptr: `other` gives the path
   Outcome outcome;
-  bool pictures = false;  // the pictures must go on to the end
+  bool pictures = false;                // the pictures must go on to the end
+  std::string (*other)() = nullptr;     // nullptr too: a named pipe
 };
 
 void PrintTo(const DamagedCase& c, std::ostream* os) { *os << c.name; }
-
-template <const char* kName>
-std::string Made() {
-  return DamagedFile(kName);
-}
-
-constexpr char kRate1Hz[] = "rate-1hz.wav";
-constexpr char kRate3Hz[] = "rate-3hz.wav";
-constexpr char kHugeDuration[] = "huge-duration.mp4";
-constexpr char kSound12ms[] = "sound-12ms.wav";
-constexpr char kSound1ms[] = "sound-1ms.mp4";
-constexpr char kSoundUndecodable[] = "sound-undecodable.webm";
-constexpr char kMpeg1[] = "video-only-mpeg1.mpg";
-constexpr char kMpeg2[] = "video-only-mpeg2.mpg";
-constexpr char kNut[] = "video-only.nut";
-constexpr char kChunkRepeated[] = "chunk-repeated.avi";
-constexpr char kFloatNanInf[] = "float-nan-inf.wav";
-constexpr char kHls[] = "playlist-hls.avi";
-constexpr char kConcat[] = "playlist-concat.avi";
 
 class StrangeFile : public ::testing::TestWithParam<DamagedCase> {};
 
@@ -75,8 +57,8 @@ TEST_P(StrangeFile, IsRefusedWithAReasonOrPlaysWhatItHoldsToTheEnd) {
   const DamagedCase& c = GetParam();
   // A pipe is made here, not by the script: no seed or corpus folder may hold one.
   std::unique_ptr<media_test::NamedPipe> pipe;
-  if (!c.path) pipe = std::make_unique<media_test::NamedPipe>("damaged-pipe");
-  const std::string path = pipe ? pipe->Path() : c.path();
+  if (!c.file && !c.other) pipe = std::make_unique<media_test::NamedPipe>("damaged-pipe");
+  const std::string path = c.file ? DamagedFile(c.file) : pipe ? pipe->Path() : c.other();
   ASSERT_FALSE(path.empty());
   const long resident_before = ResidentMegabytes();
   long resident_most = resident_before;
@@ -135,34 +117,34 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Sound whose header claims 1 or 3 frames a second: every sample
         // becomes seconds of sound at the output rate.
-        DamagedCase{"Rate1Hz", Made<kRate1Hz>, Outcome::ClaimsMore},
-        DamagedCase{"Rate3Hz", Made<kRate3Hz>, Outcome::ClaimsMore},
+        DamagedCase{"Rate1Hz", "rate-1hz.wav", Outcome::ClaimsMore},
+        DamagedCase{"Rate3Hz", "rate-3hz.wav", Outcome::ClaimsMore},
         // A movie header claiming 2^32 - 1 seconds.
-        DamagedCase{"HugeDuration", Made<kHugeDuration>, Outcome::ClaimsMore, true},
+        DamagedCase{"HugeDuration", "huge-duration.mp4", Outcome::ClaimsMore, true},
         // Sound that ends within the first buffer, or never decodes.
-        DamagedCase{"Sound12ms", Made<kSound12ms>, Outcome::PlaysToEnd},
-        DamagedCase{"Sound1msWithPictures", Made<kSound1ms>, Outcome::PlaysToEnd, true},
-        DamagedCase{"SoundUndecodable", Made<kSoundUndecodable>, Outcome::PlaysToEnd, true},
+        DamagedCase{"Sound12ms", "sound-12ms.wav", Outcome::PlaysToEnd},
+        DamagedCase{"Sound1msWithPictures", "sound-1ms.mp4", Outcome::PlaysToEnd, true},
+        DamagedCase{"SoundUndecodable", "sound-undecodable.webm", Outcome::PlaysToEnd, true},
         // No sound, and the last picture at (or past) the stated duration.
-        DamagedCase{"VideoOnlyMpeg1", Made<kMpeg1>, Outcome::PlaysToEnd, true},
-        DamagedCase{"VideoOnlyMpeg2", Made<kMpeg2>, Outcome::PlaysToEnd, true},
-        DamagedCase{"VideoOnlyNut", Made<kNut>, Outcome::PlaysToEnd, true},
-        DamagedCase{"ChunkRepeated", Made<kChunkRepeated>, Outcome::PlaysToEnd, true},
-        DamagedCase{"FloatNanInf", Made<kFloatNanInf>, Outcome::PlaysToEnd},
+        DamagedCase{"VideoOnlyMpeg1", "video-only-mpeg1.mpg", Outcome::PlaysToEnd, true},
+        DamagedCase{"VideoOnlyMpeg2", "video-only-mpeg2.mpg", Outcome::PlaysToEnd, true},
+        DamagedCase{"VideoOnlyNut", "video-only.nut", Outcome::PlaysToEnd, true},
+        DamagedCase{"ChunkRepeated", "chunk-repeated.avi", Outcome::PlaysToEnd, true},
+        DamagedCase{"FloatNanInf", "float-nan-inf.wav", Outcome::PlaysToEnd},
         // Lists of other files named like a movie.
-        DamagedCase{"PlaylistHls", Made<kHls>, Outcome::Refused},
-        DamagedCase{"PlaylistConcat", Made<kConcat>, Outcome::Refused},
+        DamagedCase{"PlaylistHls", "playlist-hls.avi", Outcome::Refused},
+        DamagedCase{"PlaylistConcat", "playlist-concat.avi", Outcome::Refused},
         // Not files at all.
         DamagedCase{"NamedPipe", nullptr, Outcome::Refused},
-        DamagedCase{"Device", [] { return std::string("/dev/zero"); }, Outcome::Refused},
-        DamagedCase{"Folder", [] { return media_test::ClipDir(); }, Outcome::Refused},
-        DamagedCase{"ProcFile", [] { return std::string("/proc/self/status"); }, Outcome::Refused}),
+        DamagedCase{"Device", nullptr, Outcome::Refused, false, [] { return std::string("/dev/zero"); }},
+        DamagedCase{"Folder", nullptr, Outcome::Refused, false, [] { return media_test::ClipDir(); }},
+        DamagedCase{"ProcFile", nullptr, Outcome::Refused, false, [] { return std::string("/proc/self/status"); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // What is not a number in float sound never reaches the sound card.
 TEST(DamagedSound, NotANumberAndInfinitySamplesAreNotPlayed) {
   MoviePlayer player(nullptr, MoviePlayer::AudioOutput::Pulled);
-  player.setMediaFile(QString::fromStdString(DamagedFile(kFloatNanInf)));
+  player.setMediaFile(QString::fromStdString(DamagedFile("float-nan-inf.wav")));
   ASSERT_TRUE(player.IsOpen()) << player.ErrorText().toStdString();
   for (int pitch : {0, 3}) {
     player.SetPitch(static_cast<std::int16_t>(pitch));
