@@ -90,6 +90,19 @@ TEST(CommandLine, ANameThatIsNotUtf8OpensThatFile) {
   EXPECT_TRUE(s.player->IsOpen()) << s.player->ErrorText().toStdString();
 }
 
+// A damaged header claiming 2^32 - 1 seconds: the length is cut to what the
+// 32-bit whole-second sliders hold, and the end of what the file holds is
+// shown as that length, in the label and on the slider.
+TEST(CommandLine, AFileClaimingAHugeLengthFitsTheWindow) {
+  RealEngineWindow s(QString::fromStdString(media_test::DamagedFile("huge-duration.mp4")));
+  ASSERT_TRUE(s.player->IsOpen()) << s.player->ErrorText().toStdString();
+  EXPECT_EQ(s.window->sldEnd->max(), 2147483647);
+  media_test::PullToEnd(*s.player, 10.0);
+  EXPECT_FALSE(s.player->IsPlaying());
+  EXPECT_EQ(s.window->lblPreviewTime->text(), QStringLiteral("596523:14:07:00"));
+  EXPECT_EQ(s.window->sldPosition->value(), 2147483647);
+}
+
 // The excerpt file stores the video's path; a path relative to wherever the
 // program was started could never be found again.
 TEST(CommandLine, RelativeNameGivesExcerptsThatLoadAgain) {
