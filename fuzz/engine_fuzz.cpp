@@ -1,6 +1,7 @@
 // Fuzz target for the media engine: whatever bytes a file holds, opening
 // them, playing, seeking, jumping back and writing a still must end in time
-// and within bounded memory, without a crash or a sanitizer report. The
+// and within bounded memory, without a crash or a sanitizer report, and
+// playing from just before the end must reach it (see engine_workout.h). The
 // bytes are read from memory: nothing of the engine needs them on disk.
 //
 // FFmpeg itself is not instrumented, so its faults show only as crashes,
@@ -8,6 +9,8 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -29,6 +32,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  engine_fuzz::Workout(*player, data, size, still);
+  const engine_fuzz::Outcome outcome = engine_fuzz::Workout(*player, data, size, still);
+  if (!outcome.fault.empty()) {
+    std::fprintf(stderr, "engine_fuzz: %s\n", outcome.fault.c_str());
+    std::abort();
+  }
   return 0;
 }

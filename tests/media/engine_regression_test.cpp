@@ -1,8 +1,8 @@
 // The inputs the engine fuzzer found (fuzz/engine_regressions) and its seeds
 // (the damaged files), replayed through the fuzzer's own workout in every
 // test build: open from memory, play at a drawn tempo, pitch and rate, seek,
-// jump back, write a still. Each must get through without a crash or a
-// sanitizer report, and leave the player closed.
+// jump back, write a still, play to the end. Each must get through without
+// a fault, a crash or a sanitizer report, and leave the player closed.
 
 #include <gtest/gtest.h>
 
@@ -31,7 +31,7 @@ void Replay(const std::vector<fs::path>& inputs) {
   for (const fs::path& input : inputs) {
     SCOPED_TRACE(input.string());
     const std::vector<std::uint8_t> bytes = Bytes(input);
-    engine_fuzz::Workout(player, bytes.data(), bytes.size(), still);
+    EXPECT_EQ(engine_fuzz::Workout(player, bytes.data(), bytes.size(), still).fault, "");
     EXPECT_FALSE(player.IsOpen());
   }
 }
