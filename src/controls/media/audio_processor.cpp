@@ -246,11 +246,16 @@ int AudioProcessor::Produce(float* out, int frames, std::chrono::milliseconds wa
       break;
     }
     // Blocks of an older segment can still trickle in right after a seek.
+    // A newer segment's (one begun while this pull waits) stay for the next
+    // pull, which starts that segment: taken here they would be lost, its
+    // end with them.
     const auto deadline = std::chrono::steady_clock::now() + wait;
+    const int serial = serial_;
     std::optional<AudioBlock> block;
     for (;;) {
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-      block = blocks_->Pop(std::max(left, std::chrono::milliseconds(0)));
+      block = blocks_->PopIf(std::max(left, std::chrono::milliseconds(0)),
+                             [serial](const AudioBlock& b) { return b.serial <= serial; });
       if (!block || block->serial == serial_) break;
     }
     if (!block) break;  // underrun: the rest stays silent

@@ -368,9 +368,10 @@ void Player::CheckEnd(double position, TickResult* result) {
     AnchorSystemClock(std::min(heard.time, Duration()), std::chrono::steady_clock::now());
   }
   bool video_done = !HasVideo() || video_done_;
-  // Without sound, the last picture still gets its time on screen, up to
-  // the stated duration, where the position stops.
-  if (video_done && HasVideo() && !HasAudio() && picture_)
+  // Without sound, the segment's last picture still gets its time on
+  // screen, up to the stated duration, where the position stops. A segment
+  // without a picture of its own (begun past the last one) is over at once.
+  if (video_done && HasVideo() && !HasAudio() && picture_ && picture_->serial == serial)
     video_done = position >= std::min(picture_->time + picture_->duration, Duration()) - 1e-3;
   if (!video_done) return;
   state_ = PlayState::Ended;
