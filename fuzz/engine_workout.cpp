@@ -37,10 +37,11 @@ class Session {
       if (Step() == 0 && player_.HasAudio()) break;
   }
 
-  // Plays from just before the end: a player that stays Playing for ever
-  // after its media ran out is what this finds.
+  // Plays the last 0.3 s (at the speed set: at 2 % speed the last 6 ms of
+  // media): a player that stays Playing for ever after its media ran out is
+  // what this finds.
   void PlayToTheEnd() {
-    player_.Seek(std::max(0.0, player_.Duration() - 0.3));
+    player_.Seek(std::max(0.0, player_.Duration() - 0.3 * player_.Speed()));
     if (!Playing()) player_.Play();
     const auto deadline = std::chrono::steady_clock::now() + kEndWithin;
     while (Playing()) {

@@ -5,8 +5,8 @@
 // media file held in memory. They are opened, and about a second of them is
 // played as a sound card pulls it, with its pictures, at a tempo, pitch and
 // rate drawn from the bytes; then a seek, a jump back as loop play makes, a
-// still of the picture shown, and a play from just before the end, which
-// must reach the end.
+// still of the picture shown, and a play of the last moments, which must
+// reach the end.
 
 #include <cstddef>
 #include <cstdint>
