@@ -81,7 +81,7 @@ TEST(CommandLine, ANameThatIsNotUtf8OpensThatFile) {
   const char* const arguments[] = {"Tunevane", odd.c_str()};
   RealEngineWindow s(frmMain::CommandLineFromArguments(2, arguments));
   ASSERT_TRUE(s.player->IsOpen()) << s.player->ErrorText().toStdString();
-  EXPECT_EQ(fileName::Encode(s.player->MediaFile()).toStdString(), odd);
+  EXPECT_EQ(file_name::Encode(s.player->MediaFile()).toStdString(), odd);
   EXPECT_EQ(s.window->sldEnd->max(), 4);
   media_test::PullSeconds(*s.player, 1.0);
   EXPECT_GT(s.player->Position(), 0.8) << "it plays";

@@ -41,7 +41,7 @@ QStringList FilesIn(const QString& folder) {
 class FileSizeLimit : public ::testing::TestWithParam<Edition> {};
 
 TEST_P(FileSizeLimit, SnapshotAndExcerptFailLikeOnAFullDiskAndTheProgramGoesOn) {
-  processSetup::SetUp();
+  process_setup::SetUp();
   QTemporaryDir folder;
   ASSERT_TRUE(folder.isValid());
   const QString clip = QString::fromStdString(media_test::MovieClip("limit.mp4", 2));

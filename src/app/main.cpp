@@ -8,7 +8,7 @@
 #include "player/frm_main.h"
 
 int main(int argc, char** argv) {
-  processSetup::SetUp();
+  process_setup::SetUp();
   QApplication app(argc, argv);
   const Edition edition = TUNEVANE_EDITION;
   QApplication::setApplicationName(ProgramName(edition));

@@ -92,7 +92,7 @@ void MoviePlayer::setMediaFile(const QString& path) {
   if (path.isEmpty()) return;
   path_ = path;
   std::string reason;
-  const bool opened = player_.Open(fileName::Encode(path).toStdString(), &reason);
+  const bool opened = player_.Open(file_name::Encode(path).toStdString(), &reason);
   surface_->SetPicture(nullptr);
   if (opened) {
     error_.clear();

@@ -10,7 +10,7 @@
 // none. Such a name keeps each byte that is not part of valid UTF-8 as the
 // lone low surrogate U+DC80..U+DCFF, which no real text holds, so encoding it
 // again gives back the very bytes it came from.
-namespace fileName {
+namespace file_name {
 
 namespace detail {
 
@@ -77,4 +77,4 @@ inline QByteArray Encode(const QString& name) {
   return bytes + QFile::encodeName(name.mid(run));
 }
 
-}  // namespace fileName
+}  // namespace file_name

@@ -2,8 +2,8 @@
 
 #include <csignal>
 
-namespace processSetup {
+namespace process_setup {
 
 void SetUp() { std::signal(SIGXFSZ, SIG_IGN); }
 
-}  // namespace processSetup
+}  // namespace process_setup

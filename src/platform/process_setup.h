@@ -1,7 +1,7 @@
 #pragma once
 
 // Process-wide settings both programs take on before anything else.
-namespace processSetup {
+namespace process_setup {
 
 // A write beyond the file-size limit (ulimit -f) would otherwise end the
 // program with SIGXFSZ halfway through a snapshot or an excerpt file, and
@@ -10,4 +10,4 @@ namespace processSetup {
 // for a full disk.
 void SetUp();
 
-}  // namespace processSetup
+}  // namespace process_setup

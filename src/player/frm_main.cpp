@@ -358,7 +358,7 @@ QString frmMain::CommandLineFromArguments(int argc, const char* const* argv) {
   // Each argument as the file system would read it, so a file name that is
   // not valid UTF-8 still opens its file.
   QStringList arguments;
-  for (int i = 0; i < argc; ++i) arguments << fileName::Decode(QByteArray(argv[i]));
+  for (int i = 0; i < argc; ++i) arguments << file_name::Decode(QByteArray(argv[i]));
   return CommandLineFromArguments(arguments);
 }
 
