@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds, and runs every test: the normal build, the
 # same tests under AddressSanitizer + UndefinedBehaviorSanitizer and under
-# ThreadSanitizer, a short run of the excerpt-reader fuzzer, and the smoke
+# ThreadSanitizer, short runs of the excerpt-reader and engine fuzzers, and the smoke
 # test of the real programs under Xvfb.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -35,7 +35,10 @@ TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 ignore_noninstrumented_mod
   ctest --test-dir build-tsan "${ctest_args[@]}"
 
 echo "== fuzz the excerpt reader"
-bash scripts/fuzz.sh "${FUZZ_SECONDS:-60}"
+bash scripts/fuzz.sh "${FUZZ_SECONDS:-60}" excerpt_reader_fuzz
+
+echo "== fuzz the media engine"
+bash scripts/fuzz.sh "${FUZZ_SECONDS:-60}" engine_fuzz
 
 echo "== the real programs under Xvfb"
 bash scripts/smoke.sh build

@@ -7,8 +7,10 @@
 
 #include <filesystem>
 
+#include "media/support/damaged_media.h"
 #include "media/support/media_clips.h"
 #include "media/support/player_driver.h"
+#include "platform/file_name.h"
 #include "support/window_fixture.h"
 
 namespace {
@@ -54,6 +56,51 @@ TEST(CancelledOpen, OfAFileThatCannotBeOpenedClosesTheVideoAndSaysWhy) {
   s.window->OpenCommand();
   EXPECT_FALSE(s.player->IsOpen());
   EXPECT_FALSE(s.player->ErrorText().isEmpty());
+}
+
+// A named pipe would block the window's start in open() for ever: it is
+// refused like any file the player cannot play, with the reason shown in the
+// picture area and no message box.
+TEST(CommandLine, APipeIsRefusedWithTheReasonInThePicture) {
+  const media_test::NamedPipe pipe("command-line-pipe.mp4");
+  RealEngineWindow s(QString::fromStdString(pipe.Path()));
+  EXPECT_FALSE(pipe.Freed()) << "the start waited on the pipe";
+  EXPECT_FALSE(s.player->IsOpen());
+  EXPECT_FALSE(s.player->ErrorText().isEmpty());
+  EXPECT_TRUE(media_test::HasBrightPixels(s.player->grab().toImage())) << "the reason is shown";
+  EXPECT_EQ(s.window->sldPosition->max(), 1000) << "the sliders keep their design state";
+  EXPECT_TRUE(s.fake.messages.shown.isEmpty());
+}
+
+// A name in bytes that are not UTF-8 (a Latin-1 "caf\xe9.mp4" from an old
+// disk) opens that very file, and the player names it so that it opens again.
+TEST(CommandLine, ANameThatIsNotUtf8OpensThatFile) {
+  const std::string clip = media_test::MovieClip("latin1.mp4", 4);
+  const std::string odd = media_test::ClipDir() + "/caf\xe9 \xc0 la cr\xe8me.mp4";
+  std::filesystem::copy_file(clip, odd, std::filesystem::copy_options::overwrite_existing);
+  const char* const arguments[] = {"Tunevane", odd.c_str()};
+  RealEngineWindow s(frmMain::CommandLineFromArguments(2, arguments));
+  ASSERT_TRUE(s.player->IsOpen()) << s.player->ErrorText().toStdString();
+  EXPECT_EQ(file_name::Encode(s.player->MediaFile()).toStdString(), odd);
+  EXPECT_EQ(s.window->sldEnd->max(), 4);
+  media_test::PullSeconds(*s.player, 1.0);
+  EXPECT_GT(s.player->Position(), 0.8) << "it plays";
+  // Opened again by the name the player holds, it is the same file.
+  s.player->setMediaFile(s.player->MediaFile());
+  EXPECT_TRUE(s.player->IsOpen()) << s.player->ErrorText().toStdString();
+}
+
+// A damaged header claiming 2^32 - 1 seconds: the length is cut to what the
+// 32-bit whole-second sliders hold, and the end of what the file holds is
+// shown as that length, in the label and on the slider.
+TEST(CommandLine, AFileClaimingAHugeLengthFitsTheWindow) {
+  RealEngineWindow s(QString::fromStdString(media_test::DamagedFile("huge-duration.mp4")));
+  ASSERT_TRUE(s.player->IsOpen()) << s.player->ErrorText().toStdString();
+  EXPECT_EQ(s.window->sldEnd->max(), 2147483647);
+  media_test::PullToEnd(*s.player, 10.0);
+  EXPECT_FALSE(s.player->IsPlaying());
+  EXPECT_EQ(s.window->lblPreviewTime->text(), QStringLiteral("596523:14:07:00"));
+  EXPECT_EQ(s.window->sldPosition->value(), 2147483647);
 }
 
 // The excerpt file stores the video's path; a path relative to wherever the

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -12,6 +13,7 @@
 #include <QTemporaryDir>
 #include <array>
 
+#include "media/support/damaged_media.h"
 #include "platform/file_exists.h"
 #include "player/excerpt.h"
 #include "support/window_fixture.h"
@@ -266,6 +268,13 @@ INSTANTIATE_TEST_SUITE_P(
                       UnusableVideo{"Relative", [](const QString&) { return S("here.mp4"); }},
                       UnusableVideo{"Folder", [](const QString& d) { return d; }},
                       UnusableVideo{"MissingFolder", [](const QString& d) { return d + S("/no/such/here.mp4"); }},
+                      UnusableVideo{"Pipe",
+                                    [](const QString& d) {
+                                      const QString pipe = d + S("/pipe.mp4");
+                                      EXPECT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+                                      return pipe;
+                                    }},
+                      UnusableVideo{"Device", [](const QString&) { return S("/dev/zero"); }},
                       UnusableVideo{"EmbeddedNul", [](const QString& d) { return d + S("/here.mp4") + QChar(u'\0') + S("x"); }},
                       UnusableVideo{"Empty", [](const QString&) { return QString(); }}),
     ByName{});
@@ -336,6 +345,27 @@ TEST_F(Excerpt, UnreadableFileShowsTheSystemsDescription) {
   EXPECT_EQ(w->lstMark->count(), 0);
   EXPECT_EQ(player()->take(), (QStringList{S("SetPosition 12"), S("Play")}));
 }
+
+// Opening a pipe would wait for a writer for ever, and a device never ends:
+// neither is read, and the command goes on as after any failed read.
+class ExcerptNotAFile : public Excerpt, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ExcerptNotAFile, ShowsTheErrorBoxAtOnce) {
+  const media_test::NamedPipe pipe("excerpt-pipe.tvx");
+  const QString file = GetParam() ? S(GetParam()) : QString::fromStdString(pipe.Path());
+  AddMark();
+  Load(file);
+  EXPECT_FALSE(pipe.Freed()) << "the load waited on the pipe";
+  ASSERT_EQ(messages().size(), 1);
+  EXPECT_EQ(messages()[0].title, S("Error"));
+  EXPECT_EQ(messages()[0].text, S("Not a regular file"));
+  EXPECT_EQ(Held(*w, *player()), before);
+  EXPECT_EQ(w->lstMark->count(), 0);
+  EXPECT_EQ(player()->take(), (QStringList{S("SetPosition 12"), S("Play")}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ExcerptNotAFile, ::testing::Values(nullptr, "/dev/zero"),
+                         [](const auto& p) { return std::string(p.param ? "Device" : "Pipe"); });
 
 // A line longer than any path is refused rather than split into two lines.
 TEST(ExcerptParse, OverlongLineIsRefusedWhole) {
@@ -670,6 +700,13 @@ INSTANTIATE_TEST_SUITE_P(
                       ExistsCase{"FolderWithoutFlag", [](const QString& d) { return d; }, false, false, true},
                       ExistsCase{"FolderWithFlag", [](const QString& d) { return d; }, true, true, true},
                       ExistsCase{"DanglingLink", [](const QString& d) { return d + S("/dangling"); }, false, false, true},
+                      ExistsCase{"Pipe",
+                                 [](const QString& d) {
+                                   EXPECT_EQ(::mkfifo(QFile::encodeName(d + S("/pipe")).constData(), 0600), 0);
+                                   return d + S("/pipe");
+                                 },
+                                 true, false, true},
+                      ExistsCase{"Device", [](const QString&) { return S("/dev/null"); }, true, false, true},
                       ExistsCase{"Relative", [](const QString&) { return S("."); }, true, false, false},
                       ExistsCase{"Empty", [](const QString&) { return QString(); }, true, false, false}),
     ByName{});

@@ -11,6 +11,7 @@
 
 #include "controls/media/still_writer.h"
 #include "controls/movie_player_surface.h"
+#include "platform/file_name.h"
 
 namespace {
 
@@ -19,8 +20,10 @@ constexpr int kReportMs = 30;
 constexpr int kTickMs = 10;
 
 QString FormatTime(double seconds) {
-  const int total = static_cast<int>(std::max(0.0, seconds));
-  return QString::asprintf("%d:%02d", total / 60, total % 60);
+  // Whatever length a damaged file claims, and NaN, stay within the range.
+  const double shown = seconds > 0.0 ? std::min(seconds, 1e15) : 0.0;
+  const auto total = static_cast<long long>(shown);
+  return QString::asprintf("%lld:%02lld", total / 60, total % 60);
 }
 
 media::AudioOutput EngineOutput(MoviePlayer::AudioOutput output) {
@@ -90,7 +93,7 @@ void MoviePlayer::setMediaFile(const QString& path) {
   path_ = path;
   seek_unreported_ = false;
   std::string reason;
-  const bool opened = player_.Open(QFile::encodeName(path).toStdString(), &reason);
+  const bool opened = player_.Open(file_name::Encode(path).toStdString(), &reason);
   surface_->SetPicture(nullptr);
   if (opened) {
     error_.clear();

@@ -31,7 +31,10 @@ bool FileExists(const QString& path, bool admitFolders) {
   if (path.isEmpty() || path.contains(QChar(u'\0'))) return false;
   struct stat entry {};
   if (::stat(QFile::encodeName(path).constData(), &entry) != 0) return false;
-  return admitFolders || !S_ISDIR(entry.st_mode);
+  // Only files and folders are entries a user keeps in a folder; a device
+  // or a pipe would block or never end when opened.
+  if (S_ISDIR(entry.st_mode)) return admitFolders;
+  return S_ISREG(entry.st_mode);
 }
 
 }  // namespace modFileExists

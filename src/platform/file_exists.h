@@ -8,9 +8,9 @@
 // instead of as an error.
 namespace modFileExists {
 
-// True when the path is ready and names an existing entry. Folders count only
-// when admitFolders is true. Symbolic links are followed: a link whose target
-// is gone is not found.
+// True when the path is ready and names an existing file. Folders count only
+// when admitFolders is true; devices and pipes never. Symbolic links are
+// followed: a link whose target is gone is not found.
 bool FileExists(const QString& path, bool admitFolders = false);
 
 // True when the path is absolute and the file system holding it (that of its

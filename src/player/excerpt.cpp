@@ -1,6 +1,8 @@
 // Excerpt files: save and restore a practice set-up.
 #include "player/excerpt.h"
 
+#include <sys/stat.h>
+
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
@@ -88,6 +90,12 @@ class LineReader {
   QIODevice& in_;
   QString error_;
 };
+
+bool IsDeviceOrPipe(const QString& path) {
+  struct stat entry {};
+  if (::stat(QFile::encodeName(path).constData(), &entry) != 0) return false;
+  return !S_ISREG(entry.st_mode) && !S_ISDIR(entry.st_mode);
+}
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -296,6 +304,11 @@ void LoadExcerpt(const QString& filePath) {
   const ExcerptFileSlot slot(*current);
   if (!slot.held()) {
     ShowError(*current, QString::fromLatin1(kFileAlreadyOpenText));
+    return;
+  }
+  // Opening a pipe would wait for a writer, for ever; a device never ends.
+  if (IsDeviceOrPipe(filePath)) {
+    ShowError(*current, QString::fromLatin1(kNotRegularFileText));
     return;
   }
   QFile file(filePath);

@@ -75,6 +75,7 @@ inline constexpr const char* kTypeMismatchText = "Type mismatch";
 inline constexpr const char* kOverflowText = "Overflow";
 inline constexpr const char* kLineTooLongText = "Line too long";
 inline constexpr const char* kFileAlreadyOpenText = "File already open";
+inline constexpr const char* kNotRegularFileText = "Not a regular file";
 inline constexpr const char* kLineBreakInPathText = "The video path holds a line break and cannot be written.";
 inline constexpr const char* kMissingVideoText = "Video file doesn't exist, or video media not loaded.";
 

@@ -9,6 +9,7 @@
 #include "controls/button_pictures.h"
 #include "controls/design.h"
 #include "controls/hotkey.h"
+#include "platform/file_name.h"
 #include "platform/window_focus.h"
 #include "player/rounding.h"
 
@@ -338,6 +339,14 @@ void frmMain::bindControls() {
 
 QString frmMain::CommandLineFromArguments(const QStringList& arguments) {
   return arguments.mid(1).join(QLatin1Char(' '));
+}
+
+QString frmMain::CommandLineFromArguments(int argc, const char* const* argv) {
+  // Each argument as the file system would read it, so a file name that is
+  // not valid UTF-8 still opens its file.
+  QStringList arguments;
+  for (int i = 0; i < argc; ++i) arguments << file_name::Decode(QByteArray(argv[i]));
+  return CommandLineFromArguments(arguments);
 }
 
 void frmMain::setUpTimeSliders() {

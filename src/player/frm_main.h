@@ -47,6 +47,7 @@ class frmMain : public QMainWindow {
   void Unload();
   // The program's arguments joined the way a command line holds them.
   static QString CommandLineFromArguments(const QStringList& arguments);
+  static QString CommandLineFromArguments(int argc, const char* const* argv);
 
   // --- transport (transport.cpp)
   void OpenCommand();

@@ -17,12 +17,7 @@
 
 namespace {
 
-bool HasBrightPixels(const QImage& image) {
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x)
-      if (qGray(image.pixel(x, y)) > 100) return true;
-  return false;
-}
+using media_test::HasBrightPixels;
 
 TEST(VideoArea, GoesFullScreenAndBackByEscape) {
   MoviePlayer player(nullptr, MoviePlayer::AudioOutput::Pulled);

@@ -40,9 +40,12 @@ class AudioDecoder : public DecoderThread {
   void OnEnd() override;
 
   bool EnsureResampler(const AVFrame* frame);
-  void Emit(const float* data, long frames, double time);
-  void Push(std::vector<float> samples, double time);
-  void PushSilence(long frames);
+  // Both false once the queue refused a block (closed, or the segment went
+  // stale): the rest of the frame is not worth converting.
+  bool Emit(const float* data, long frames, double time);
+  // Frames from next_time_ on, in blocks of a bounded size; silence when
+  // `data` is null.
+  bool Push(const float* data, long frames);
 
   const int out_rate_;
   AudioBlockQueue* out_;
@@ -53,6 +56,7 @@ class AudioDecoder : public DecoderThread {
   int swr_format_ = -1;
   AVChannelLayout swr_layout_{};
   std::vector<float> buffer_;
+  std::vector<const std::uint8_t*> in_;  // the planes of the slice being converted
 
   bool started_ = false;    // first block of the segment sent
   double next_time_ = 0.0;  // media time the next frame continues from

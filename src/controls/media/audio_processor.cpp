@@ -107,12 +107,17 @@ void AudioProcessor::ResetSegment(const Segment& segment) {
 const AudioBlock* AudioProcessor::NextBlock(std::chrono::milliseconds wait) {
   if (replay_ < head_.size()) return &head_[replay_++];
   // Blocks of an older segment can still trickle in right after a seek.
+  // A newer segment's (one begun while this pull waits) stay for the next
+  // pull, which starts that segment: taken here they would be lost, its end
+  // with them.
   const auto deadline = std::chrono::steady_clock::now() + wait;
+  const int serial = blocks_serial_;
   std::optional<AudioBlock> block;
   for (;;) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    block = blocks_->Pop(std::max(left, std::chrono::milliseconds(0)));
-    if (!block || block->serial == blocks_serial_) break;
+    block = blocks_->PopIf(std::max(left, std::chrono::milliseconds(0)),
+                           [serial](const AudioBlock& b) { return b.serial <= serial; });
+    if (!block || block->serial == serial) break;
   }
   if (!block) return nullptr;
   const long frames = static_cast<long>(block->samples.size() / kOutputChannels);
@@ -150,11 +155,16 @@ int AudioProcessor::Pull(float* out, int frames, std::chrono::milliseconds wait)
   std::fill(out, out + static_cast<std::size_t>(frames) * kOutputChannels, 0.0f);
   std::lock_guard lock(mu_);
   if (times_.size() < static_cast<std::size_t>(frames)) times_.resize(static_cast<std::size_t>(frames));
+  // The sound's end is told once, in the pull it came in; a pull that began
+  // a new segment (the first one, or the first after a seek) may end it at
+  // once, and the old segment having ended must not hide that.
+  const int serial_before = serial_;
   const bool was_finished = Finished(serial_);
   const int produced = Produce(out, frames, wait);
   Declick(out, frames, produced);
   StampFrames(times_.data(), frames, produced);
-  const int sound_end = !was_finished && Finished(serial_) ? produced : -1;
+  const bool ended_before = was_finished && serial_ == serial_before;
+  const int sound_end = !ended_before && Finished(serial_) ? produced : -1;
   clock_.Rendered(at, serial_, times_.data(), frames, sound_end);
   return produced;
 }

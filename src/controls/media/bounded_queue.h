@@ -40,10 +40,17 @@ class BoundedQueue {
 
   // Takes the front item; waits up to `wait` for one.
   std::optional<T> Pop(std::chrono::milliseconds wait = std::chrono::milliseconds(0)) {
+    return PopIf(wait, [](const T&) { return true; });
+  }
+
+  // The same, but only when `take` accepts the front item; one it does not
+  // accept stays where it is.
+  template <typename Take>
+  std::optional<T> PopIf(std::chrono::milliseconds wait, Take take) {
     std::unique_lock lock(mu_);
     if (items_.empty() && wait.count() > 0)
       ready_.wait_for(lock, wait, [this] { return aborted_ || !items_.empty(); });
-    if (items_.empty()) return std::nullopt;
+    if (items_.empty() || !take(static_cast<const T&>(items_.front().item))) return std::nullopt;
     Entry e = std::move(items_.front());
     items_.pop_front();
     weight_ -= e.weight;

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <filesystem>
-#include <system_error>
+#include <cstring>
+#include <iterator>
 
 #include "controls/media/stage_costs.h"
 
@@ -23,6 +23,21 @@ constexpr std::size_t kMaxQueuedBytes = 24u << 20;
 // this share of it: a burst of packets then, not one read per packet taken.
 constexpr double kRefillShare = 0.5;
 constexpr double kMaxSeekMargin = 32.0;
+constexpr double kLongestDuration = 2147483647.0;  // seconds, over 68 years
+
+// Formats whose files only name other files (playlists, image sequences,
+// network sessions, subtitle indexes), and plain text, which passes as
+// "ANSI art" video: such a file is refused, whatever it is called, before
+// any of it is followed.
+bool PlaysItself(const AVInputFormat* format) {
+  static const char* const kRefused[] = {"hls",  "dash", "concat", "imf",    "image2", "sdp",
+                                         "rtsp", "rtp",  "sap",    "vobsub", "tty"};
+  return std::none_of(std::begin(kRefused), std::end(kRefused),
+                      [format](const char* name) { return std::strcmp(format->name, name) == 0; });
+}
+
+// What the demuxer opens besides the file itself: nothing.
+int RefuseToOpen(AVFormatContext*, AVIOContext**, const char*, int, AVDictionary**) { return AVERROR(EPERM); }
 
 bool Playable(const AVStream* s) {
   return avcodec_find_decoder(s->codecpar->codec_id) != nullptr;
@@ -37,35 +52,38 @@ double PacketSeconds(const AVPacket* p, const AVStream* s) {
 
 Demuxer::~Demuxer() { Stop(); }
 
-bool Demuxer::Open(const std::string& path, std::string* error) {
+bool Demuxer::Open(const MediaInput& input, std::string* error) {
   QuietFfmpegLogging();
   auto fail = [error](std::string why) {
     if (error) *error = std::move(why);
     return false;
   };
-  if (path.empty()) return fail("No media file given.");
-  std::error_code ec;
-  const std::filesystem::path fs_path(path);
-  if (!std::filesystem::exists(fs_path, ec)) return fail("File not found.");
-  if (std::filesystem::is_directory(fs_path, ec)) return fail("This is a folder, not a media file.");
-  if (std::filesystem::is_regular_file(fs_path, ec) && std::filesystem::file_size(fs_path, ec) == 0)
-    return fail("The file is empty.");
+  source_ = OpenByteSource(input, error);
+  if (!source_) return false;
+  io_ = MakeAvio(source_.get());
+  if (!io_) return fail("Out of memory.");
 
-  AVFormatContext* raw = nullptr;
-  int rc = avformat_open_input(&raw, path.c_str(), nullptr, nullptr);
+  const AVInputFormat* format = nullptr;
+  int rc = av_probe_input_buffer2(io_.get(), &format, input.path.c_str(), nullptr, 0, 0);
+  if (rc < 0) return fail("Not a media file that can be played (" + AvErrorText(rc) + ").");
+  if (!PlaysItself(format)) return fail("Not a media file that can be played.");
+  AVFormatContext* raw = avformat_alloc_context();
+  if (!raw) return fail("Out of memory.");
+  raw->pb = io_.get();
+  raw->flags |= AVFMT_FLAG_CUSTOM_IO;
+  raw->io_open = RefuseToOpen;
+  rc = avformat_open_input(&raw, input.path.c_str(), format, nullptr);  // frees raw when it fails
   if (rc < 0) return fail("Not a media file that can be played (" + AvErrorText(rc) + ").");
   ctx_.reset(raw);
-  // Text files can pass as "ANSI art" video; nobody wants to play those.
-  if (std::string(ctx_->iformat->name) == "tty") return fail("Not a media file that can be played.");
   rc = avformat_find_stream_info(ctx_.get(), nullptr);
   if (rc < 0) return fail("The media streams cannot be read (" + AvErrorText(rc) + ").");
 
-  int best_area = 0;
+  std::int64_t best_area = 0;
   for (unsigned i = 0; i < ctx_->nb_streams; ++i) {
     const AVStream* s = ctx_->streams[i];
     if (s->codecpar->codec_type != AVMEDIA_TYPE_VIDEO) continue;
     if (s->disposition & AV_DISPOSITION_ATTACHED_PIC) continue;  // cover art is not a movie
-    const int area = s->codecpar->width * s->codecpar->height;
+    const std::int64_t area = std::int64_t{s->codecpar->width} * s->codecpar->height;
     if (!Playable(s) || area <= 0 || area <= best_area) continue;
     best_area = area;
     video_index_ = static_cast<int>(i);
@@ -94,6 +112,9 @@ bool Demuxer::Open(const std::string& path, std::string* error) {
     }
   }
   if (!(duration_ > 0.0) || !std::isfinite(duration_)) return fail("The length of the media cannot be found.");
+  // A damaged header may claim centuries; whole seconds of any time shown
+  // must fit 32 bits.
+  duration_ = std::min(duration_, kLongestDuration);
 
   // MPEG program and transport streams have no index: a timestamp search can
   // land a GOP after the target, so start those searches a little earlier.

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "controls/media/ffmpeg_util.h"
+#include "controls/media/media_source.h"
 #include "controls/media/packet_queue.h"
 #include "controls/media/segment.h"
 
@@ -25,7 +26,7 @@ class Demuxer {
   Demuxer& operator=(const Demuxer&) = delete;
 
   // False with a readable reason when the file holds nothing playable.
-  bool Open(const std::string& path, std::string* error);
+  bool Open(const MediaInput& input, std::string* error);
 
   AVStream* AudioStream() const { return audio_index_ < 0 ? nullptr : ctx_->streams[audio_index_]; }
   AVStream* VideoStream() const { return video_index_ < 0 ? nullptr : ctx_->streams[video_index_]; }
@@ -52,6 +53,9 @@ class Demuxer {
   // Every queue holds `share` of enough, or all of them the most bytes.
   bool QueuesFull(double share) const;
 
+  // Destroyed in this order's reverse: the format context reads from both.
+  std::unique_ptr<ByteSource> source_;
+  AvioPtr io_;
   FormatContextPtr ctx_;
   int audio_index_ = -1;
   int video_index_ = -1;

@@ -77,10 +77,12 @@ Player::~Player() {
   sink_.reset();  // stops the render calls before the processor goes
 }
 
-bool Player::Open(const std::string& path, std::string* error) {
+bool Player::Open(const std::string& path, std::string* error) { return Open(MediaInput{path, {}}, error); }
+
+bool Player::Open(const MediaInput& input, std::string* error) {
   Close();
   auto s = std::make_unique<Session>(last_run_);
-  if (!s->demuxer.Open(path, error)) return false;
+  if (!s->demuxer.Open(input, error)) return false;
   const double zero = s->demuxer.Zero();
   const Segment first = s->segments.Begin(0.0);
   (void)first;
@@ -409,11 +411,14 @@ void Player::TakeNextPictures(double position, TickResult* result) {
   }
   if (state_ != PlayState::Playing) return;
   bool took = false;
+  // The position stops at the stated duration; pictures a damaged file holds
+  // beyond it are all due once it is reached.
+  const double due_by = position >= Duration() ? std::numeric_limits<double>::infinity() : position + 0.002;
   for (;;) {
     // Newest picture whose time has come; the ones it passes were late.
     const std::optional<VideoFramePtr> front = NextPicture();
     if (!front) break;
-    const int due = (*front)->end ? 2 : (*front)->time <= position + 0.002 ? 1 : 0;
+    const int due = (*front)->end ? 2 : (*front)->time <= due_by ? 1 : 0;
     if (due == 0) break;
     auto next = TakePicture();
     if (!next) break;
@@ -441,9 +446,11 @@ void Player::CheckEnd(double position, TickResult* result) {
     AnchorSystemClock(std::min(heard.time, Duration()), std::chrono::steady_clock::now());
   }
   bool video_done = !HasVideo() || video_done_;
-  // Without sound, the last picture still gets its time on screen.
-  if (video_done && HasVideo() && !HasAudio() && picture_)
-    video_done = position >= picture_->time + picture_->duration - 1e-3;
+  // Without sound, the segment's last picture still gets its time on
+  // screen, up to the stated duration, where the position stops. A segment
+  // without a picture of its own (begun past the last one) is over at once.
+  if (video_done && HasVideo() && !HasAudio() && picture_ && picture_->serial == serial)
+    video_done = position >= std::min(picture_->time + picture_->duration, Duration()) - 1e-3;
   if (!video_done) return;
   state_ = PlayState::Ended;
   held_position_ = Duration();

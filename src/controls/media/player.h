@@ -18,6 +18,7 @@
 
 #include "controls/media/audio_processor.h"
 #include "controls/media/audio_sink.h"
+#include "controls/media/media_source.h"
 #include "controls/media/video_decoder.h"
 
 namespace media {
@@ -39,6 +40,8 @@ class Player {
   // Opens the file (closing any open one) and shows its first picture soon
   // after. False with a readable reason when nothing of it can be played.
   bool Open(const std::string& path, std::string* error = nullptr);
+  // The same from a file's bytes in memory, or from its path.
+  bool Open(const MediaInput& input, std::string* error = nullptr);
   void Close();
   bool IsOpen() const { return session_ != nullptr; }
   double Duration() const;

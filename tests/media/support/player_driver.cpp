@@ -35,4 +35,11 @@ bool WaitForPicture(MoviePlayer& player, int timeout_ms) {
   return QTest::qWaitFor([&] { return !player.PicturePending(); }, timeout_ms);
 }
 
+bool HasBrightPixels(const QImage& image) {
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (qGray(image.pixel(x, y)) > 100) return true;
+  return false;
+}
+
 }  // namespace media_test

@@ -17,5 +17,8 @@ std::vector<float> PullSeconds(MoviePlayer& player, double seconds);
 std::vector<float> PullToEnd(MoviePlayer& player, double max_seconds = 60.0);
 // Processes events until the picture for the current position is shown.
 bool WaitForPicture(MoviePlayer& player, int timeout_ms = 5000);
+// Whether an image holds light pixels: the reason a file cannot be played is
+// written in light text on the black picture area.
+bool HasBrightPixels(const QImage& image);
 
 }  // namespace media_test
