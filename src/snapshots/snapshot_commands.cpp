@@ -1,6 +1,4 @@
 // Snapshot of the frame shown now, and the choice of its folder and format.
-#include <exception>
-
 #include "player/frm_main.h"
 #include "snapshots/frm_options.h"
 #include "snapshots/frm_snapshot.h"
@@ -8,14 +6,8 @@
 
 void frmMain::SnapshotCommand() {
   modGeneral::snapshotPath = modGeneral::UnusedSnapshotName(modGeneral::MakeSnapshotName());
-  try {
-    MoviePlayer->SaveSnapshot(modGeneral::snapshotPath, modGeneral::snapshotFormat);
-    if (!MoviePlayer->SaveFrameBitmap(modGeneral::PreviewBitmapPath())) return;
-  } catch (const std::exception&) {
-    // A player that fails outright ends the snapshot quietly, like one that
-    // reports it wrote nothing.
-    return;
-  }
+  MoviePlayer->SaveSnapshot(modGeneral::snapshotPath, modGeneral::snapshotFormat);
+  if (!MoviePlayer->SaveFrameBitmap(modGeneral::PreviewBitmapPath())) return;
   frmSnapshot::ShowPreview(platform());
 }
 
