@@ -76,12 +76,10 @@ void MoviePlayer::setRate(double rate) {
 }
 
 void MoviePlayer::SetPitch(std::int16_t semitones) {
-  pitch_ = semitones;
   player_.SetPitch(semitones);
 }
 
 void MoviePlayer::SetTempo(std::int16_t percent) {
-  tempo_ = percent;
   player_.SetTempo(percent);
 }
 

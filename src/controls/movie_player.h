@@ -42,7 +42,7 @@ class MoviePlayer : public MoviePlayerBase {
   QString MediaFile() const override { return path_; }
   void setMediaFile(const QString& path) override;
   void setRate(double rate) override;
-  void setPreOpenFlag(bool flag) override { pre_open_ = flag; }
+  void setPreOpenFlag(bool) override {}
   void Play() override;
   void Stop() override;
   void Pause() override;
@@ -64,8 +64,6 @@ class MoviePlayer : public MoviePlayerBase {
   bool IsFullScreen() const { return full_screen_; }
   bool HasAudio() const { return player_.HasAudio(); }
   bool HasVideo() const { return player_.HasVideo(); }
-  int Tempo() const { return tempo_; }
-  int Pitch() const { return pitch_; }
   double Rate() const { return rate_; }
   // The frame on screen, whole and at its display aspect (a copy, as a
   // snapshot writes it), and whether the one for a new position is still on
@@ -100,10 +98,7 @@ class MoviePlayer : public MoviePlayerBase {
   QString path_;
   QString error_;
   int volume_ = 0;
-  int tempo_ = 0;
-  int pitch_ = 0;
   double rate_ = 1.0;
-  bool pre_open_ = false;
   bool full_screen_ = false;
   bool seek_unreported_ = false;  // a seek was made and no report came since
   QPointer<QWidget> focus_before_;  // had the keyboard when full screen began
