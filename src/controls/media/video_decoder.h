@@ -36,7 +36,8 @@ class VideoDecoder : public DecoderThread {
   void OnFrame(AVFrame* frame) override;
   void OnEnd() override;
 
-  void Present(const AVFrame* frame, double time);
+  // Makes the picture shown from `frame` and queues it for the presenter.
+  void PrepareAndQueue(const AVFrame* frame, double time);
   void Push(VideoFramePtr frame);
 
   VideoFrameQueue* out_;
