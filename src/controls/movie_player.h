@@ -28,10 +28,7 @@ class QVBoxLayout;
 class MoviePlayer : public MoviePlayerBase {
   Q_OBJECT
  public:
-  enum class AudioOutput {
-    Device,  // the sound card through SDL (SDL's silent dummy driver without one)
-    Pulled,  // nothing plays the sound: the owner pulls it with PullAudio()
-  };
+  using AudioOutput = media::AudioOutput;
 
   explicit MoviePlayer(QWidget* parent = nullptr, AudioOutput output = AudioOutput::Device);
   ~MoviePlayer() override;
