@@ -40,12 +40,6 @@ bool Fail(std::string* error, std::string reason) {
   return false;
 }
 
-std::string AvError(int code) {
-  char text[AV_ERROR_MAX_STRING_SIZE] = {};
-  av_strerror(code, text, sizeof text);
-  return text;
-}
-
 struct Picture {
   const std::uint8_t* rgb;
   int width;
@@ -89,7 +83,7 @@ bool Encode(const EncoderSetup& setup, const Picture& pic, const FrameFiller& fi
   AVDictionary* raw_options = options.release();
   int ret = avcodec_open2(ctx.get(), codec, &raw_options);
   options.reset(raw_options);
-  if (ret < 0) return Fail(error, std::string("cannot open the ") + setup.name + " encoder: " + AvError(ret));
+  if (ret < 0) return Fail(error, std::string("cannot open the ") + setup.name + " encoder: " + AvErrorText(ret));
   if (av_dict_count(options.get()) > 0) {
     return Fail(error, std::string("the ") + setup.name + " encoder ignored option " +
                            av_dict_get(options.get(), "", nullptr, AV_DICT_IGNORE_SUFFIX)->key);
@@ -101,17 +95,17 @@ bool Encode(const EncoderSetup& setup, const Picture& pic, const FrameFiller& fi
   frame->color_range = ctx->color_range;
   frame->quality = ctx->global_quality;
   frame->pict_type = AV_PICTURE_TYPE_I;
-  if ((ret = av_frame_get_buffer(frame.get(), 0)) < 0) return Fail(error, "cannot allocate a frame: " + AvError(ret));
+  if ((ret = av_frame_get_buffer(frame.get(), 0)) < 0) return Fail(error, "cannot allocate a frame: " + AvErrorText(ret));
   if (!fill(frame.get(), error)) return false;
 
   if ((ret = avcodec_send_frame(ctx.get(), frame.get())) < 0 || (ret = avcodec_send_frame(ctx.get(), nullptr)) < 0) {
-    return Fail(error, std::string("the ") + setup.name + " encoder failed: " + AvError(ret));
+    return Fail(error, std::string("the ") + setup.name + " encoder failed: " + AvErrorText(ret));
   }
   out->clear();
   for (;;) {
     ret = avcodec_receive_packet(ctx.get(), packet.get());
     if (ret == AVERROR_EOF) break;
-    if (ret < 0) return Fail(error, std::string("the ") + setup.name + " encoder failed: " + AvError(ret));
+    if (ret < 0) return Fail(error, std::string("the ") + setup.name + " encoder failed: " + AvErrorText(ret));
     out->insert(out->end(), packet->data, packet->data + packet->size);
     av_packet_unref(packet.get());
   }
