@@ -34,7 +34,7 @@ AudioProcessor::AudioProcessor(int sample_rate)
 
 AudioProcessor::~AudioProcessor() = default;
 
-void AudioProcessor::Attach(AudioBlockQueue* blocks, SegmentClock* segments) {
+void AudioProcessor::Attach(AudioBlockQueue* blocks, SegmentCounter* segments) {
   std::lock_guard lock(mu_);
   blocks_ = blocks;
   segments_ = segments;

@@ -43,9 +43,9 @@ class AudioProcessor {
   void SetVolume(int hundredths_db) { volume_.store(hundredths_db); }
 
   // Connects the blocks of one opened media; Detach() before they go away.
-  void Attach(AudioBlockQueue* blocks, SegmentClock* segments);
+  void Attach(AudioBlockQueue* blocks, SegmentCounter* segments);
   void Detach();
-  // Starts a new run of the segment now current (SegmentClock::Rerun) when
+  // Starts a new run of the segment now current (SegmentCounter::Rerun) when
   // every block taken of that segment so far is still kept: the run then
   // plays those again before it takes more. False, and no run started,
   // otherwise. Nothing is taken in between the test and the start.
@@ -88,7 +88,7 @@ class AudioProcessor {
   // Everything below is used by the pulling thread only, under mu_.
   std::mutex mu_;
   AudioBlockQueue* blocks_ = nullptr;
-  SegmentClock* segments_ = nullptr;
+  SegmentCounter* segments_ = nullptr;
   std::unique_ptr<soundtouch::SoundTouch> stretch_;
   FrameStamper stamper_;  // the media time of what stretch_ gives out
   RateResampler resampler_{kOutputChannels};

@@ -14,7 +14,7 @@ constexpr double kTooLate = 0.2;
 }  // namespace
 
 VideoDecoder::VideoDecoder(AVStream* stream, double zero, PacketQueue* in, VideoFrameQueue* out,
-                           SegmentClock* segments, std::function<bool(int)> seek_earlier,
+                           SegmentCounter* segments, std::function<bool(int)> seek_earlier,
                            std::function<double()> now_playing, std::function<PictureSize()> box,
                            std::shared_ptr<PicturePool> pool)
     : DecoderThread(stream, zero, in, segments),
