@@ -26,14 +26,10 @@ QString FormatTime(double seconds) {
   return QString::asprintf("%lld:%02lld", total / 60, total % 60);
 }
 
-media::AudioOutput EngineOutput(MoviePlayer::AudioOutput output) {
-  return output == MoviePlayer::AudioOutput::Pulled ? media::AudioOutput::Pulled : media::AudioOutput::Device;
-}
-
 }  // namespace
 
 MoviePlayer::MoviePlayer(QWidget* parent, AudioOutput output)
-    : MoviePlayerBase(parent), player_(EngineOutput(output)) {
+    : MoviePlayerBase(parent), player_(output) {
   layout_ = new QVBoxLayout(this);
   layout_->setContentsMargins(0, 0, 0, 0);
   surface_ = new MovieSurface(this);
@@ -76,12 +72,10 @@ void MoviePlayer::setRate(double rate) {
 }
 
 void MoviePlayer::SetPitch(std::int16_t semitones) {
-  pitch_ = semitones;
   player_.SetPitch(semitones);
 }
 
 void MoviePlayer::SetTempo(std::int16_t percent) {
-  tempo_ = percent;
   player_.SetTempo(percent);
 }
 

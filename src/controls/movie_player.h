@@ -28,10 +28,7 @@ class QVBoxLayout;
 class MoviePlayer : public MoviePlayerBase {
   Q_OBJECT
  public:
-  enum class AudioOutput {
-    Device,  // the sound card through SDL (SDL's silent dummy driver without one)
-    Pulled,  // nothing plays the sound: the owner pulls it with PullAudio()
-  };
+  using AudioOutput = media::AudioOutput;
 
   explicit MoviePlayer(QWidget* parent = nullptr, AudioOutput output = AudioOutput::Device);
   ~MoviePlayer() override;
@@ -42,7 +39,7 @@ class MoviePlayer : public MoviePlayerBase {
   QString MediaFile() const override { return path_; }
   void setMediaFile(const QString& path) override;
   void setRate(double rate) override;
-  void setPreOpenFlag(bool flag) override { pre_open_ = flag; }
+  void setPreOpenFlag(bool) override {}
   void Play() override;
   void Stop() override;
   void Pause() override;
@@ -64,8 +61,6 @@ class MoviePlayer : public MoviePlayerBase {
   bool IsFullScreen() const { return full_screen_; }
   bool HasAudio() const { return player_.HasAudio(); }
   bool HasVideo() const { return player_.HasVideo(); }
-  int Tempo() const { return tempo_; }
-  int Pitch() const { return pitch_; }
   double Rate() const { return rate_; }
   // The frame on screen, whole and at its display aspect (a copy, as a
   // snapshot writes it), and whether the one for a new position is still on
@@ -100,10 +95,7 @@ class MoviePlayer : public MoviePlayerBase {
   QString path_;
   QString error_;
   int volume_ = 0;
-  int tempo_ = 0;
-  int pitch_ = 0;
   double rate_ = 1.0;
-  bool pre_open_ = false;
   bool full_screen_ = false;
   bool seek_unreported_ = false;  // a seek was made and no report came since
   QPointer<QWidget> focus_before_;  // had the keyboard when full screen began

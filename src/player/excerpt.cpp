@@ -7,10 +7,10 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QPointer>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <limits>
 
+#include "controls/media/whole_file.h"
 #include "platform/file_exists.h"
 #include "player/frm_main.h"
 
@@ -274,27 +274,12 @@ void SaveExcerpt(const QString& filePath, const QString& videoPath) {
     ShowError(*window, QString::fromLatin1(kLineBreakInPathText));
     return;
   }
-  // The lines go to a temporary file beside the target, which replaces the
-  // target only when all of them were written: a failed save keeps the old file.
-  // Unbuffered, so a short write (a full disk, a size limit) is seen here: a
-  // buffered save file can commit a file cut short without reporting it.
-  QSaveFile file(filePath);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-    ShowError(*window, file.errorString());
-    return;
-  }
+  // A failed save keeps the old file; the box tells the system's reason.
   const QByteArray bytes = FormatExcerpt(CurrentFields(*window, videoPath));
-  for (qint64 done = 0; done < bytes.size();) {
-    const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
-    if (written <= 0) {
-      const QString error = file.errorString();
-      file.cancelWriting();
-      ShowError(*window, error);
-      return;
-    }
-    done += written;
-  }
-  if (!file.commit()) ShowError(*window, file.errorString());
+  int error = 0;
+  if (!media::WriteWholeFile(QFile::encodeName(filePath).toStdString(), bytes.constData(),
+                             static_cast<std::size_t>(bytes.size()), nullptr, &error))
+    ShowError(*window, qt_error_string(error));
 }
 
 void LoadExcerpt(const QString& filePath) {

@@ -7,11 +7,11 @@
 #include <QImage>
 #include <QPixmap>
 #include <QPointer>
-#include <QSaveFile>
 #include <filesystem>
 #include <system_error>
 
 #include "controls/design.h"
+#include "controls/media/whole_file.h"
 #include "player/frm_main.h"
 #include "snapshots/mod_general.h"
 
@@ -45,22 +45,16 @@ bool SameFile(const QString& a, const QString& b) {
 std::filesystem::path FsPath(const QString& path) { return std::filesystem::path(path.toStdU16String()); }
 
 // Across file systems: a whole copy is written beside the target and swapped
-// in at once (QSaveFile), and only then is the source removed.
+// in at once (WriteWholeFile), and only then is the source removed.
 bool CopyOver(const QString& source, const QString& target) {
   QFile in(source);
   if (!in.open(QIODevice::ReadOnly)) return false;
-  QSaveFile out(target);
-  if (!out.open(QIODevice::WriteOnly)) return false;
-  constexpr qint64 kChunk = 1 << 20;
-  while (!in.atEnd()) {
-    const QByteArray chunk = in.read(kChunk);
-    if (chunk.isEmpty() || out.write(chunk) != chunk.size()) {
-      out.cancelWriting();
-      return false;
-    }
-  }
-  if (!out.commit()) return false;
+  const QByteArray bytes = in.readAll();
+  if (in.error() != QFileDevice::NoError) return false;
   in.close();
+  if (!media::WriteWholeFile(QFile::encodeName(target).toStdString(), bytes.constData(),
+                             static_cast<std::size_t>(bytes.size())))
+    return false;
   QFile::remove(source);
   return true;
 }

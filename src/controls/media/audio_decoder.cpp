@@ -32,7 +32,7 @@ float Playable(float sample) {
 }  // namespace
 
 AudioDecoder::AudioDecoder(AVStream* stream, double zero, int out_rate, PacketQueue* in, AudioBlockQueue* out,
-                           SegmentClock* segments, std::function<bool(int)> seek_earlier)
+                           SegmentCounter* segments, std::function<bool(int)> seek_earlier)
     : DecoderThread(stream, zero, in, segments),
       out_rate_(out_rate),
       out_(out),

@@ -31,7 +31,7 @@ class AudioDecoder : public DecoderThread {
   // search that landed late); returns whether a new segment was begun.
   // Empty when the video decoder takes care of that.
   AudioDecoder(AVStream* stream, double zero, int out_rate, PacketQueue* in, AudioBlockQueue* out,
-               SegmentClock* segments, std::function<bool(int)> seek_earlier);
+               SegmentCounter* segments, std::function<bool(int)> seek_earlier);
   ~AudioDecoder() override;
 
  private:

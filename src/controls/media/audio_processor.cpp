@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "controls/media/stage_costs.h"
 
@@ -12,10 +11,6 @@ namespace media {
 namespace {
 
 constexpr int kChunk = 1024;
-// The ramp's step per input frame: so small that the second stretcher's
-// correlation search sees only the constant beside it, while a float still
-// tells frames apart hours into a segment.
-constexpr double kRampStep = 1e-11;
 // Sound kept of a segment for playing it again: what a loop of no length
 // takes between two jumps back at the fastest speed, with room to spare.
 constexpr int kHeadSeconds = 2;
@@ -25,34 +20,21 @@ float GainOf(int hundredths_db) {
   return static_cast<float>(std::pow(10.0, std::min(hundredths_db, 0) / 2000.0));
 }
 
-std::unique_ptr<soundtouch::SoundTouch> MakeStretcher(int sample_rate) {
-  auto stretch = std::make_unique<soundtouch::SoundTouch>();
-  stretch->setSampleRate(static_cast<unsigned>(sample_rate));
-  stretch->setChannels(kOutputChannels);
-  stretch->setRateChange(0);
-  return stretch;
-}
-
 }  // namespace
 
 AudioProcessor::AudioProcessor(int sample_rate)
     : sample_rate_(sample_rate),
       fade_length_(std::max(1, sample_rate / 200)),  // 5 ms
       stretch_(MakeStretcher(sample_rate)),
-      stretch_times_(MakeStretcher(sample_rate)),
+      stamper_(sample_rate),
       clock_(sample_rate) {
-  // Over a constant every position correlates alike, so the quick search
-  // lands within a frame of where the full one would, for a fraction of the
-  // work.
-  stretch_times_->setSetting(SETTING_USE_QUICKSEEK, 1);
-  crossfade_frames_ = sample_rate / 125;  // SoundTouch's own cross-fade, until one is seen
   scratch_.resize(static_cast<std::size_t>(kChunk) * kOutputChannels);
   resampler_.Reset();
 }
 
 AudioProcessor::~AudioProcessor() = default;
 
-void AudioProcessor::Attach(AudioBlockQueue* blocks, SegmentClock* segments) {
+void AudioProcessor::Attach(AudioBlockQueue* blocks, SegmentCounter* segments) {
   std::lock_guard lock(mu_);
   blocks_ = blocks;
   segments_ = segments;
@@ -79,7 +61,7 @@ void AudioProcessor::ResetSegment(const Segment& segment) {
   // A new segment shares nothing with the old one: no tail of the old sound
   // may leak into the new position.
   stretch_->clear();
-  stretch_times_->clear();
+  stamper_.Reset(segment.target);
   resampler_.Reset();
   serial_ = segment.run;
   // A new run of the same segment plays what was kept of it again (Rerun()
@@ -91,13 +73,6 @@ void AudioProcessor::ResetSegment(const Segment& segment) {
     head_whole_ = true;
   }
   replay_ = 0;
-  segment_start_ = segment.target;
-  newest_ = segment.target;
-  previous_time_ = run_from_ = segment.target;
-  previous_step_ = 0.0;
-  run_frames_ = 0;
-  in_crossfade_ = false;
-  fed_ = 0;
   input_done_ = false;
   StartFade();
   const int serial = blocks_serial_;
@@ -140,9 +115,13 @@ void AudioProcessor::ApplySettings() {
   const int tempo = tempo_.load();
   const int pitch = pitch_.load();
   const double rate = rate_.load();
-  for (soundtouch::SoundTouch* stretch : {stretch_.get(), stretch_times_.get()}) {
-    if (tempo != applied_tempo_) stretch->setTempoChange(tempo);
-    if (pitch != applied_pitch_) stretch->setPitchSemiTones(pitch);
+  if (tempo != applied_tempo_) {
+    stretch_->setTempoChange(tempo);
+    stamper_.SetTempo(tempo);
+  }
+  if (pitch != applied_pitch_) {
+    stretch_->setPitchSemiTones(pitch);
+    stamper_.SetPitch(pitch);
   }
   if (rate != applied_rate_) resampler_.SetRate(rate);
   applied_tempo_ = tempo;
@@ -162,62 +141,11 @@ int AudioProcessor::Pull(float* out, int frames, std::chrono::milliseconds wait)
   const bool was_finished = Finished(serial_);
   const int produced = Produce(out, frames, wait);
   Declick(out, frames, produced);
-  StampFrames(times_.data(), frames, produced);
+  stamper_.Stamp(times_.data(), frames, produced);
   const bool ended_before = was_finished && serial_ == serial_before;
   const int sound_end = !ended_before && Finished(serial_) ? produced : -1;
   clock_.Rendered(at, serial_, times_.data(), frames, sound_end);
   return produced;
-}
-
-void AudioProcessor::StampFrames(double* times, int frames, int produced) {
-  // Each frame carries the newest media time heard so far in the segment:
-  // where the stretcher repeats itself the clock holds, and silence (a
-  // pause, an underrun, the end) holds it too.
-  //
-  // Times move on smoothly from frame to frame, through the stretcher's
-  // cross-fades too. Where SoundTouch switches between resampling before
-  // and after stretching, though, a handful of frames from further on slip
-  // out ahead of their turn; a run of frames that begins with such a jump
-  // ahead counts only once it has lasted a few milliseconds.
-  //
-  // Slower than normal, each stretch of sound cross-fades into one that
-  // begins further back, and the ramp shows the mix of the two: it falls.
-  // The sound fading out still goes on where it was, though, and for the
-  // first half of the cross-fade it is the louder one: the clock follows it
-  // on at the pace it had. How long a cross-fade lasts is learnt from the
-  // last one.
-  const double largest_step = 0.002;  // seconds between neighbouring frames
-  const long settle = sample_rate_ / 200;
-  for (int i = 0; i < frames; ++i) {
-    const double time = times[i];
-    if (i < produced && !std::isnan(time)) {
-      const double step = time - previous_time_;
-      if (std::abs(step) > largest_step) {
-        run_from_ = time;
-        run_frames_ = 0;
-        in_crossfade_ = false;
-      } else if (!in_crossfade_ && step < 0.0 && previous_step_ > 0.0) {
-        in_crossfade_ = true;
-        crossfade_from_ = previous_time_;
-        crossfade_pace_ = previous_step_;
-        crossfade_frame_ = 0;
-      }
-      if (in_crossfade_) {
-        ++crossfade_frame_;
-        if (step > 0.0) {  // the later stretch has taken over
-          in_crossfade_ = false;
-          crossfade_frames_ = crossfade_frame_ - 1;
-        }
-      }
-      previous_time_ = time;
-      previous_step_ = step;
-      ++run_frames_;
-      if (run_from_ <= newest_ + largest_step || run_frames_ >= settle) newest_ = std::max(newest_, time);
-      if (in_crossfade_ && 2 * crossfade_frame_ <= crossfade_frames_)
-        newest_ = std::max(newest_, crossfade_from_ + crossfade_pace_ * static_cast<double>(crossfade_frame_));
-    }
-    times[i] = newest_;
-  }
 }
 
 void AudioProcessor::StartFade() {
@@ -249,32 +177,14 @@ void AudioProcessor::Declick(float* out, int frames, int produced) {
 
 void AudioProcessor::Stretch(const float* samples, int frames) {
   Timed(Stage::SoundTouch, [&] { stretch_->putSamples(samples, static_cast<unsigned>(frames)); });
-  ramp_.resize(static_cast<std::size_t>(frames) * kOutputChannels);
-  for (int i = 0; i < frames; ++i) {
-    ramp_[static_cast<std::size_t>(i) * 2] = 1.0f;
-    ramp_[static_cast<std::size_t>(i) * 2 + 1] = static_cast<float>(kRampStep * static_cast<double>(fed_ + i));
-  }
-  Timed(Stage::SoundClock, [&] { stretch_times_->putSamples(ramp_.data(), static_cast<unsigned>(frames)); });
-  fed_ += frames;
+  stamper_.Feed(frames);
 }
 
 int AudioProcessor::TakeStretched() {
   const unsigned got = Timed(Stage::SoundTouch, [&] { return stretch_->receiveSamples(scratch_.data(), kChunk); });
   if (got == 0) return 0;
-  ramp_.resize(static_cast<std::size_t>(got) * kOutputChannels);
-  const unsigned marked =
-      Timed(Stage::SoundClock, [&] { return stretch_times_->receiveSamples(ramp_.data(), got); });
-  in_times_.resize(got);
-  for (unsigned i = 0; i < got; ++i) {
-    const float level = ramp_[static_cast<std::size_t>(i) * 2];
-    // The ramp's level is the constant's: both went through the same
-    // filters and fades. Where the stretcher pads its end with silence
-    // there is no time to read.
-    in_times_[i] = i < marked && level > 0.5f
-                       ? segment_start_ + ramp_[static_cast<std::size_t>(i) * 2 + 1] / level / kRampStep / sample_rate_
-                       : std::numeric_limits<double>::quiet_NaN();
-  }
-  Timed(Stage::Resampler, [&] { resampler_.Write(scratch_.data(), static_cast<int>(got), in_times_.data()); });
+  const double* times = stamper_.Take(static_cast<int>(got));
+  Timed(Stage::Resampler, [&] { resampler_.Write(scratch_.data(), static_cast<int>(got), times); });
   return static_cast<int>(got);
 }
 
@@ -302,7 +212,7 @@ int AudioProcessor::Produce(float* out, int frames, std::chrono::milliseconds wa
     if (block->end) {
       Timed(Stage::SoundTouch, [&] {
         stretch_->flush();
-        stretch_times_->flush();
+        stamper_.Flush();
       });
       input_done_ = true;
       continue;

@@ -6,14 +6,7 @@
 // pulls), one buffer at a time, and applies setting changes between buffers.
 //
 // It also stamps every frame it hands out with the media time of the sound
-// in it (see AudioClock). SoundTouch stretches by repeating stretches of its
-// input (slower) or leaving some out (faster), so which media time an output
-// frame holds is known only inside it. A second SoundTouch with the same
-// settings, fed the same number of frames, makes the same cuts and joins:
-// fed a constant and a ramp of the input frame's index instead of sound,
-// what comes out of it names, frame by frame, the input each output frame
-// was taken from. Its correlation search sees a constant, so it joins where
-// the sound's own search does over silence and on average over sound.
+// in it (see AudioClock and FrameStamper).
 
 #include <atomic>
 #include <chrono>
@@ -23,6 +16,7 @@
 
 #include "controls/media/audio_clock.h"
 #include "controls/media/audio_decoder.h"
+#include "controls/media/frame_stamper.h"
 #include "controls/media/rate_resampler.h"
 #include "controls/media/segment.h"
 
@@ -49,9 +43,9 @@ class AudioProcessor {
   void SetVolume(int hundredths_db) { volume_.store(hundredths_db); }
 
   // Connects the blocks of one opened media; Detach() before they go away.
-  void Attach(AudioBlockQueue* blocks, SegmentClock* segments);
+  void Attach(AudioBlockQueue* blocks, SegmentCounter* segments);
   void Detach();
-  // Starts a new run of the segment now current (SegmentClock::Rerun) when
+  // Starts a new run of the segment now current (SegmentCounter::Rerun) when
   // every block taken of that segment so far is still kept: the run then
   // plays those again before it takes more. False, and no run started,
   // otherwise. Nothing is taken in between the test and the start.
@@ -81,7 +75,6 @@ class AudioProcessor {
   void StartFade();
   void ResetSegment(const Segment& segment);
   void ApplySettings();
-  void StampFrames(double* times, int frames, int produced);
 
   const int sample_rate_;
   const int fade_length_;  // frames
@@ -95,14 +88,12 @@ class AudioProcessor {
   // Everything below is used by the pulling thread only, under mu_.
   std::mutex mu_;
   AudioBlockQueue* blocks_ = nullptr;
-  SegmentClock* segments_ = nullptr;
+  SegmentCounter* segments_ = nullptr;
   std::unique_ptr<soundtouch::SoundTouch> stretch_;
-  std::unique_ptr<soundtouch::SoundTouch> stretch_times_;  // the same cuts, on a ramp
+  FrameStamper stamper_;  // the media time of what stretch_ gives out
   RateResampler resampler_{kOutputChannels};
   std::vector<float> scratch_;
-  std::vector<float> ramp_;       // input and output of stretch_times_
-  std::vector<double> in_times_;  // media time of each stretched frame
-  std::vector<double> times_;     // media time of each frame of the buffer being pulled
+  std::vector<double> times_;  // media time of each frame of the buffer being pulled
   int applied_tempo_ = 0;
   int applied_pitch_ = 0;
   double applied_rate_ = 1.0;
@@ -118,22 +109,6 @@ class AudioProcessor {
   bool head_whole_ = true;  // nothing taken of the segment was let go
   std::size_t replay_ = 0;  // the next of head_ to play; head_.size() once playing on from the queue
   AudioBlock taken_;        // the block being played when it was not kept
-  double segment_start_ = 0.0;
-  long fed_ = 0;          // frames of the segment given to the stretcher
-  double newest_ = 0.0;   // the latest media time heard in this segment
-  // The run of frames whose times follow on from each other without a jump:
-  // where it began, and how many frames it has lasted.
-  double previous_time_ = 0.0;
-  double previous_step_ = 0.0;
-  double run_from_ = 0.0;
-  long run_frames_ = 0;
-  // A cross-fade into sound from further back: where and how fast the sound
-  // fading out was going, and how far into the fade this frame is.
-  bool in_crossfade_ = false;
-  double crossfade_from_ = 0.0;
-  double crossfade_pace_ = 0.0;
-  long crossfade_frame_ = 0;
-  long crossfade_frames_ = 0;  // the length of the last cross-fade
   bool input_done_ = false;
   // De-clicking at jumps and between sound and silence.
   float last_[2] = {0.0f, 0.0f};  // the last frame sent

@@ -77,13 +77,6 @@ class BoundedQueue {
     return f(items_.empty() ? nullptr : &items_.front().item);
   }
 
-  // Looks at the second item (the one after the front).
-  template <typename F>
-  auto WithSecond(F f) -> decltype(f(static_cast<const T*>(nullptr))) {
-    std::lock_guard lock(mu_);
-    return f(items_.size() < 2 ? nullptr : &items_[1].item);
-  }
-
   template <typename Pred>
   void DropIf(Pred pred) {
     {
@@ -123,23 +116,13 @@ class BoundedQueue {
     room_.notify_all();
   }
 
-  bool Empty() const {
-    std::lock_guard lock(mu_);
-    return items_.empty();
-  }
-
-  long Weight() const {
-    std::lock_guard lock(mu_);
-    return weight_;
-  }
-
  private:
   struct Entry {
     T item;
     long weight;
   };
   const long capacity_;
-  mutable std::mutex mu_;
+  std::mutex mu_;
   std::condition_variable room_;
   std::condition_variable ready_;
   std::deque<Entry> items_;  // guarded by mu_

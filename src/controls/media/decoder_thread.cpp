@@ -9,7 +9,7 @@
 
 namespace media {
 
-DecoderThread::DecoderThread(AVStream* stream, double zero, PacketQueue* in, SegmentClock* segments)
+DecoderThread::DecoderThread(AVStream* stream, double zero, PacketQueue* in, SegmentCounter* segments)
     : stream_(stream), segments_(segments), zero_(zero), in_(in) {}
 
 DecoderThread::~DecoderThread() { Join(); }

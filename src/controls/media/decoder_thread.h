@@ -17,7 +17,7 @@ namespace media {
 class DecoderThread {
  public:
   // zero: media zero in seconds (see Demuxer::Zero).
-  DecoderThread(AVStream* stream, double zero, PacketQueue* in, SegmentClock* segments);
+  DecoderThread(AVStream* stream, double zero, PacketQueue* in, SegmentCounter* segments);
   virtual ~DecoderThread();
   DecoderThread(const DecoderThread&) = delete;
   DecoderThread& operator=(const DecoderThread&) = delete;
@@ -40,7 +40,7 @@ class DecoderThread {
 
   AVStream* stream_;
   CodecContextPtr codec_;
-  SegmentClock* segments_;
+  SegmentCounter* segments_;
   double zero_;
   int serial_ = -1;
   double target_ = 0.0;

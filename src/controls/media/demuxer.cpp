@@ -123,7 +123,7 @@ bool Demuxer::Open(const MediaInput& input, std::string* error) {
   return true;
 }
 
-void Demuxer::Start(PacketQueue* audio, PacketQueue* video, SegmentClock* segments) {
+void Demuxer::Start(PacketQueue* audio, PacketQueue* video, SegmentCounter* segments) {
   audio_ = audio;
   video_ = video;
   segments_ = segments;

@@ -37,8 +37,8 @@ class Demuxer {
 
   // Starts the reading thread; the first segment (serial taken from
   // segments) begins at 0.
-  void Start(PacketQueue* audio, PacketQueue* video, SegmentClock* segments);
-  // Moves reading to the segment just begun on the SegmentClock.
+  void Start(PacketQueue* audio, PacketQueue* video, SegmentCounter* segments);
+  // Moves reading to the segment just begun on the SegmentCounter.
   void Seek(const Segment& segment);
   // A decoder saw segment `serial` begin after its target (or not at all):
   // seek again further back. Ignored when that segment is already gone.
@@ -65,7 +65,7 @@ class Demuxer {
 
   PacketQueue* audio_ = nullptr;
   PacketQueue* video_ = nullptr;
-  SegmentClock* segments_ = nullptr;
+  SegmentCounter* segments_ = nullptr;
   std::thread thread_;
 
   std::mutex mu_;

@@ -42,6 +42,7 @@ using FramePtr = std::unique_ptr<AVFrame, FrameFreer>;
 using SwrPtr = std::unique_ptr<SwrContext, SwrFreer>;
 using SwsPtr = std::unique_ptr<SwsContext, SwsFreer>;
 
+// FFmpeg's own words for an error code it returned.
 std::string AvErrorText(int code);
 
 // Opens a decoder for a stream; null (with a reason) when the codec is unknown

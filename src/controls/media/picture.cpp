@@ -124,8 +124,8 @@ FullPicture ConvertFullPicture(const VideoFrame& picture, AVPixelFormat format) 
   FullPicture bgra{PictureMemory::Allocate(LayoutFor(size.width, size.height, kBgraBytes)), size, 0};
   if (!bgra.pixels) return {};
   bgra.stride = bgra.pixels.Layout().stride;
-  // Always through BGRA: stills of square-pixel video come out exactly as
-  // they always have, whatever swscale would do for RGB24 directly.
+  // Always through BGRA: a still holds the same pixels in either format,
+  // whatever swscale would do for RGB24 directly.
   if (!converter.Convert(frame, size, AV_PIX_FMT_BGRA, PictureConverter::Quality::Still, bgra.pixels.Data(),
                          bgra.stride))
     return {};

@@ -61,7 +61,7 @@ class PictureConverter {
  public:
   enum class Quality {
     Display,  // area averaging down, bilinear up: sharp, no shimmer, cheap
-    Still,    // as stills were always made: bilinear at the frame's size, bicubic when scaled
+    Still,    // for saved stills: never halved; bilinear at the frame's size, bicubic when scaled
   };
   // Writes `frame` at width x height in `format` (BGRA or RGB24) into dst,
   // whose rows are `stride` bytes apart; dst must have the alignment and

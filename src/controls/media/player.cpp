@@ -32,7 +32,7 @@ struct Player::Session {
   explicit Session(int last_run) : segments(last_run) {}
 
   Demuxer demuxer;
-  SegmentClock segments;
+  SegmentCounter segments;
   std::unique_ptr<PacketQueue> audio_packets;
   std::unique_ptr<PacketQueue> video_packets;
   std::unique_ptr<AudioBlockQueue> audio_blocks;

@@ -92,11 +92,6 @@ void RateResampler::Write(const float* interleaved, int frames, const double* ti
     times_.resize(times_.size() + static_cast<std::size_t>(frames), 0.0);
 }
 
-double RateResampler::Pending() const {
-  const double frames = static_cast<double>(in_.size()) / channels_;
-  return std::max(0.0, frames - pos_);
-}
-
 int RateResampler::Read(float* out, int frames, double* times) {
   const long available = static_cast<long>(in_.size()) / channels_;
   int produced = 0;

@@ -34,8 +34,6 @@ class RateResampler {
   // Produces up to `frames` output frames; fewer when more input is needed.
   // `times`, when not null, receives the time of each output frame.
   int Read(float* interleaved, int frames, double* times = nullptr);
-  // Input frames written but not yet consumed.
-  double Pending() const;
 
   static constexpr int kHalfTaps = 24;  // input frames used on each side of the read position
 

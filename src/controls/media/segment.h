@@ -23,10 +23,10 @@ struct Segment {
   double target = 0.0;  // media seconds the segment begins at
 };
 
-class SegmentClock {
+class SegmentCounter {
  public:
   // `last`: the newest run of the media open before.
-  explicit SegmentClock(int last = 0) {
+  explicit SegmentCounter(int last = 0) {
     current_.serial = last;
     current_.run = last;
   }

@@ -1,17 +1,13 @@
 #include "controls/media/still_writer.h"
 
 #include "controls/media/ffmpeg_util.h"
+#include "controls/media/whole_file.h"
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <functional>
 #include <memory>
-#include <random>
-#include <system_error>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -31,19 +27,10 @@ namespace {
 struct DictDeleter {
   void operator()(AVDictionary* d) const { av_dict_free(&d); }
 };
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
 
 bool Fail(std::string* error, std::string reason) {
   if (error) *error = std::move(reason);
   return false;
-}
-
-std::string AvError(int code) {
-  char text[AV_ERROR_MAX_STRING_SIZE] = {};
-  av_strerror(code, text, sizeof text);
-  return text;
 }
 
 struct Picture {
@@ -89,7 +76,7 @@ bool Encode(const EncoderSetup& setup, const Picture& pic, const FrameFiller& fi
   AVDictionary* raw_options = options.release();
   int ret = avcodec_open2(ctx.get(), codec, &raw_options);
   options.reset(raw_options);
-  if (ret < 0) return Fail(error, std::string("cannot open the ") + setup.name + " encoder: " + AvError(ret));
+  if (ret < 0) return Fail(error, std::string("cannot open the ") + setup.name + " encoder: " + AvErrorText(ret));
   if (av_dict_count(options.get()) > 0) {
     return Fail(error, std::string("the ") + setup.name + " encoder ignored option " +
                            av_dict_get(options.get(), "", nullptr, AV_DICT_IGNORE_SUFFIX)->key);
@@ -101,17 +88,17 @@ bool Encode(const EncoderSetup& setup, const Picture& pic, const FrameFiller& fi
   frame->color_range = ctx->color_range;
   frame->quality = ctx->global_quality;
   frame->pict_type = AV_PICTURE_TYPE_I;
-  if ((ret = av_frame_get_buffer(frame.get(), 0)) < 0) return Fail(error, "cannot allocate a frame: " + AvError(ret));
+  if ((ret = av_frame_get_buffer(frame.get(), 0)) < 0) return Fail(error, "cannot allocate a frame: " + AvErrorText(ret));
   if (!fill(frame.get(), error)) return false;
 
   if ((ret = avcodec_send_frame(ctx.get(), frame.get())) < 0 || (ret = avcodec_send_frame(ctx.get(), nullptr)) < 0) {
-    return Fail(error, std::string("the ") + setup.name + " encoder failed: " + AvError(ret));
+    return Fail(error, std::string("the ") + setup.name + " encoder failed: " + AvErrorText(ret));
   }
   out->clear();
   for (;;) {
     ret = avcodec_receive_packet(ctx.get(), packet.get());
     if (ret == AVERROR_EOF) break;
-    if (ret < 0) return Fail(error, std::string("the ") + setup.name + " encoder failed: " + AvError(ret));
+    if (ret < 0) return Fail(error, std::string("the ") + setup.name + " encoder failed: " + AvErrorText(ret));
     out->insert(out->end(), packet->data, packet->data + packet->size);
     av_packet_unref(packet.get());
   }
@@ -318,47 +305,6 @@ FrameFiller Indexed(const Picture& pic) {
   };
 }
 
-// ---- Writing -----------------------------------------------------------------------------------
-
-// Writes next to the destination and renames, so readers (and a failed write) never see half a file.
-bool WriteAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes, std::string* error) {
-  namespace fs = std::filesystem;
-  const fs::path target(path);
-  const fs::path folder = target.parent_path();
-  std::random_device seed;
-  std::mt19937 random(seed());
-
-  fs::path temp;
-  std::unique_ptr<std::FILE, FileCloser> file;
-  for (int attempt = 0; attempt < 16 && !file; ++attempt) {
-    char suffix[16];
-    std::snprintf(suffix, sizeof suffix, ".%08x.part", static_cast<unsigned>(random()));
-    temp = folder / ("." + target.filename().string() + suffix);
-    // "x": never open someone else's file that happens to have the same name.
-    file.reset(std::fopen(temp.c_str(), "wbx"));
-    if (!file && errno != EEXIST) break;
-  }
-  if (!file) return Fail(error, "cannot create a file in \"" + folder.string() + "\": " + std::strerror(errno));
-
-  errno = 0;
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
-  int saved_errno = errno;
-  const bool closed = std::fclose(file.release()) == 0;
-  if (written) saved_errno = errno;
-  std::error_code ec;
-  if (!written || !closed) {
-    fs::remove(temp, ec);
-    return Fail(error, "cannot write \"" + path + "\": " + std::strerror(saved_errno));
-  }
-  fs::rename(temp, target, ec);
-  if (ec) {
-    std::error_code ignored;
-    fs::remove(temp, ignored);
-    return Fail(error, "cannot write \"" + path + "\": " + ec.message());
-  }
-  return true;
-}
-
 }  // namespace
 
 bool WriteStill(const std::string& path, StillFormat format, const std::uint8_t* rgb, int width, int height, int stride,
@@ -403,7 +349,7 @@ bool WriteStill(const std::string& path, StillFormat format, const std::uint8_t*
       return Fail(error, "unknown picture format");
   }
   if (!ok) return false;
-  return WriteAtomically(path, bytes, error);
+  return WriteWholeFile(path, bytes.data(), bytes.size(), error);
 }
 
 }  // namespace media

@@ -14,7 +14,7 @@ constexpr double kTooLate = 0.2;
 }  // namespace
 
 VideoDecoder::VideoDecoder(AVStream* stream, double zero, PacketQueue* in, VideoFrameQueue* out,
-                           SegmentClock* segments, std::function<bool(int)> seek_earlier,
+                           SegmentCounter* segments, std::function<bool(int)> seek_earlier,
                            std::function<double()> now_playing, std::function<PictureSize()> box,
                            std::shared_ptr<PicturePool> pool)
     : DecoderThread(stream, zero, in, segments),
@@ -53,9 +53,9 @@ void VideoDecoder::OnFrame(AVFrame* frame) {
     const bool late_start = time > target_ + std::max(nominal_duration_, 0.05);
     if (late_start && !held_ && target_ > 0.0 && seek_earlier_ && seek_earlier_(serial_)) return;
     emitted_ = true;
-    if (held_ && time > target_ + kEpsilon) Present(held_.get(), held_time_);
+    if (held_ && time > target_ + kEpsilon) PrepareAndQueue(held_.get(), held_time_);
     held_.reset();
-    Present(frame, time);
+    PrepareAndQueue(frame, time);
     return;
   }
   const double now = now_playing_ ? now_playing_() : std::nan("");
@@ -63,7 +63,7 @@ void VideoDecoder::OnFrame(AVFrame* frame) {
     ++skipped_;
     return;
   }
-  Present(frame, time);
+  PrepareAndQueue(frame, time);
 }
 
 void VideoDecoder::OnEnd() {
@@ -71,7 +71,7 @@ void VideoDecoder::OnEnd() {
     if (held_) {
       // Target past the last picture: the last one stays on screen.
       emitted_ = true;
-      Present(held_.get(), held_time_);
+      PrepareAndQueue(held_.get(), held_time_);
       held_.reset();
     } else if (target_ > 0.0 && seek_earlier_ && seek_earlier_(serial_)) {
       return;  // the search ran off the end; a retry from further back follows
@@ -84,7 +84,7 @@ void VideoDecoder::OnEnd() {
   Push(std::move(end));
 }
 
-void VideoDecoder::Present(const AVFrame* frame, double time) {
+void VideoDecoder::PrepareAndQueue(const AVFrame* frame, double time) {
   if (frame->width <= 0 || frame->height <= 0) return;
   std::shared_ptr<VideoFrame> picture;
   {

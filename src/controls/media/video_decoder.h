@@ -23,7 +23,7 @@ class VideoDecoder : public DecoderThread {
   // or NaN when nothing plays; pictures already late are dropped undrawn.
   // box: the picture area's size in device pixels now, read per picture;
   // pictures are prepared at that size in buffers from `pool`.
-  VideoDecoder(AVStream* stream, double zero, PacketQueue* in, VideoFrameQueue* out, SegmentClock* segments,
+  VideoDecoder(AVStream* stream, double zero, PacketQueue* in, VideoFrameQueue* out, SegmentCounter* segments,
                std::function<bool(int)> seek_earlier, std::function<double()> now_playing,
                std::function<PictureSize()> box, std::shared_ptr<PicturePool> pool);
   ~VideoDecoder() override;
@@ -36,7 +36,8 @@ class VideoDecoder : public DecoderThread {
   void OnFrame(AVFrame* frame) override;
   void OnEnd() override;
 
-  void Present(const AVFrame* frame, double time);
+  // Makes the picture shown from `frame` and queues it for the presenter.
+  void PrepareAndQueue(const AVFrame* frame, double time);
   void Push(VideoFramePtr frame);
 
   VideoFrameQueue* out_;
