@@ -84,8 +84,10 @@ bool Player::Open(const MediaInput& input, std::string* error) {
   auto s = std::make_unique<Session>(last_run_);
   if (!s->demuxer.Open(input, error)) return false;
   const double zero = s->demuxer.Zero();
-  const Segment first = s->segments.Begin(0.0);
-  (void)first;
+  // The first segment, at 0: its serial is newer than any of the media open
+  // before, whose sound and pictures the processor and the Player may
+  // still keep for playing again.
+  s->segments.Begin(0.0);
 
   std::string audio_error;
   std::string video_error;
