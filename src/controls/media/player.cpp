@@ -26,17 +26,24 @@ const double kNotPlaying = std::numeric_limits<double>::quiet_NaN();
 
 }  // namespace
 
-// One opened file: its threads and the queues between them. Destruction
-// order matters: queues are aborted and threads joined in Stop().
-struct Player::Session {
+// One opened file: its threads and the queues between them. Members are
+// declared so that each thread's owner goes before what that thread uses:
+// the decoders before the demuxer (whose streams they decode) and the
+// queues, the demuxer before the queues and the segment clock.
+class Player::Session {
+ public:
   explicit Session(int last_run) : segments(last_run) {}
+  // Threads wait on the queues, so those are aborted before any is joined.
+  ~Session() { Stop(); }
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
 
-  Demuxer demuxer;
   SegmentClock segments;
   std::unique_ptr<PacketQueue> audio_packets;
   std::unique_ptr<PacketQueue> video_packets;
   std::unique_ptr<AudioBlockQueue> audio_blocks;
   std::unique_ptr<VideoFrameQueue> pictures;
+  Demuxer demuxer;
   std::unique_ptr<AudioDecoder> audio;
   std::unique_ptr<VideoDecoder> video;
 
@@ -47,6 +54,7 @@ struct Player::Session {
     if (pictures) pictures->Wake();
   }
 
+  // Idempotent.
   void Stop() {
     if (audio_blocks) audio_blocks->Abort();
     if (pictures) pictures->Abort();
@@ -72,10 +80,7 @@ Player::Player(AudioOutput output) : output_(output), pool_(PicturePool::Create(
   }
 }
 
-Player::~Player() {
-  Close();
-  sink_.reset();  // stops the render calls before the processor goes
-}
+Player::~Player() = default;
 
 bool Player::Open(const std::string& path, std::string* error) { return Open(MediaInput{path, {}}, error); }
 
@@ -154,6 +159,8 @@ void Player::Close() {
   if (!session_) return;
   processor_->SetPlaying(false);
   processor_->Detach();  // the sink thread no longer reads the session's blocks
+  // Stopped before the count is read: until then a decoder may begin
+  // another segment (a search retried from further back).
   session_->Stop();
   last_run_ = session_->segments.Current().run;
   session_.reset();

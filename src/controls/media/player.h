@@ -114,7 +114,7 @@ class Player {
   int SampleRate() const { return processor_->SampleRate(); }
 
  private:
-  struct Session;
+  class Session;
   double LivePosition(std::chrono::steady_clock::time_point now) const;
   AudioClock::Heard Heard(std::chrono::steady_clock::time_point now) const;
   void AnchorSystemClock(double media, std::chrono::steady_clock::time_point now);
@@ -135,9 +135,6 @@ class Player {
   void CheckEnd(double position, TickResult* result);
 
   const AudioOutput output_;
-  std::unique_ptr<AudioSink> sink_;  // null when pulled
-  std::unique_ptr<AudioProcessor> processor_;
-  std::unique_ptr<Session> session_;
 
   int tempo_ = 0;
   double rate_ = 1.0;
@@ -173,6 +170,14 @@ class Player {
   // Read by the video decoder to skip pictures already too late.
   std::atomic<double> presented_time_{0.0};
   std::atomic<bool> skip_late_{true};
+
+  // Declared in the order that makes tearing down safe: the sink (which
+  // calls the processor from its thread) goes first, then the session
+  // (whose threads read the members above and feed the processor), and
+  // last the processor.
+  std::unique_ptr<AudioProcessor> processor_;
+  std::unique_ptr<Session> session_;
+  std::unique_ptr<AudioSink> sink_;  // null when pulled
 };
 
 }  // namespace media
