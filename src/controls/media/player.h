@@ -6,10 +6,48 @@
 // wires one session per opened file and runs the transport (play, pause,
 // seek, the end); the Presenter (presenter.h) picks the pictures.
 //
-// Threads: one demux thread and one decode thread per stream, plus the audio
-// sink's thread. Every public method belongs to the owner's thread (the UI
-// thread); the engine never calls back into it. The owner calls Tick() often
-// (every ~10 ms) to present pictures and notice the end of the media.
+// Threads:
+// - the owner's (the UI thread): every public method. The engine never calls
+//   back into it; the owner calls Tick() often (every ~10 ms) to present
+//   pictures and notice the end of the media. With AudioOutput::Pulled it is
+//   also the thread that pulls the sound.
+// - "tv-demux" (Demuxer): reads packets into the two packet queues.
+// - "tv-audio" and "tv-video" (AudioDecoder, VideoDecoder): decode packets
+//   into the block queue and the picture queue; either may ask the demuxer
+//   to search again further back, which begins a new segment.
+// - the sink's: SDL's audio callback, or the paced sink's thread when SDL is
+//   unusable. It pulls the AudioProcessor.
+//
+// Locks, in the order they are taken: a thread holding one takes only ones
+// further down the list, never one above it.
+//  1. the SDL sink's g_sdl_mu: the owner, opening and closing the device (the
+//     close waits for a running callback, which holds 2 and 3).
+//  2. SDL's device lock: held by SDL around every callback; the owner takes
+//     it once, handing the render function over.
+//  3. AudioProcessor::mu_: the sink's thread in each pull (the owner when
+//     pulled); the owner in Attach, Detach and Rerun. Under it: 5, 7, 8 and
+//     the resampler's filter cache.
+//  4. Demuxer::mu_: the demux thread; the owner in Seek and Stop; a decoder
+//     in SeekEarlier, and after each packet it takes (the queue's taken
+//     callback, run outside the queue's lock). Under it: 6, 7.
+//  5. BoundedQueue::mu_ (the block queue and the picture queue): the decoder
+//     pushing, which asks the segment clock whether its item went stale
+//     while it waits (7); the processor and the owner taking and dropping;
+//     a picture dropped under it gives its buffer back to the pool (9).
+//  6. PacketQueue::mu_: the demux thread and a decoder; the owner aborting.
+//  7. SegmentClock::mu_: every thread.
+//  8. AudioClock::mu_: the sink's thread writing; the owner reading.
+//  9. PicturePool::mu_: the video decoder taking buffers; whichever thread
+//     lets go of a picture last giving one back.
+// Two more take no other lock while held: the paced sink's own (its thread
+// lets go of it before each render call) and the resampler's filter cache
+// (RateResampler::FilterFor: the owner setting a rate, and the sink's
+// thread under 3).
+//
+// Tearing down: Close() detaches the processor, then the session stops its
+// threads (aborting every queue before it joins a thread). The Player's own
+// members go in the reverse of their order below: the sink first, so no
+// render call reaches a processor or session being destroyed.
 
 #include <chrono>
 #include <memory>
