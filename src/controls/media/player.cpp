@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "controls/media/audio_decoder.h"
 #include "controls/media/demuxer.h"
@@ -17,26 +16,28 @@ constexpr long kPictureQueue = 4;
 // Queued pictures, the one shown, one being painted and one being prepared.
 constexpr std::size_t kPicturePool = kPictureQueue + 3;
 constexpr double kAudioQueueSeconds = 1.0;
-// Pictures kept of a segment for showing it again: what a loop of no length
-// shows between two jumps back (the first picture, and one or two more when
-// the jump comes late), with one to spare.
-constexpr std::size_t kKeptPictures = 4;
 constexpr auto kPullWait = std::chrono::milliseconds(3000);
-const double kNotPlaying = std::numeric_limits<double>::quiet_NaN();
 
 }  // namespace
 
-// One opened file: its threads and the queues between them. Destruction
-// order matters: queues are aborted and threads joined in Stop().
-struct Player::Session {
+// One opened file: its threads and the queues between them. Members are
+// declared so that each thread's owner goes before what that thread uses:
+// the decoders before the demuxer (whose streams they decode) and the
+// queues, the demuxer before the queues and the segment counter.
+class Player::Session {
+ public:
   explicit Session(int last_run) : segments(last_run) {}
+  // Threads wait on the queues, so those are aborted before any is joined.
+  ~Session() { Stop(); }
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
 
-  Demuxer demuxer;
   SegmentCounter segments;
   std::unique_ptr<PacketQueue> audio_packets;
   std::unique_ptr<PacketQueue> video_packets;
   std::unique_ptr<AudioBlockQueue> audio_blocks;
   std::unique_ptr<VideoFrameQueue> pictures;
+  Demuxer demuxer;
   std::unique_ptr<AudioDecoder> audio;
   std::unique_ptr<VideoDecoder> video;
 
@@ -47,6 +48,7 @@ struct Player::Session {
     if (pictures) pictures->Wake();
   }
 
+  // Idempotent.
   void Stop() {
     if (audio_blocks) audio_blocks->Abort();
     if (pictures) pictures->Abort();
@@ -58,7 +60,7 @@ struct Player::Session {
   }
 };
 
-Player::Player(AudioOutput output) : output_(output), pool_(PicturePool::Create(kPicturePool)) {
+Player::Player(AudioOutput output) : output_(output), presenter_(kPicturePool) {
   int rate = kPulledSampleRate;
   if (output_ == AudioOutput::Device) {
     sink_ = OpenSdlAudioSink(nullptr);
@@ -72,10 +74,7 @@ Player::Player(AudioOutput output) : output_(output), pool_(PicturePool::Create(
   }
 }
 
-Player::~Player() {
-  Close();
-  sink_.reset();  // stops the render calls before the processor goes
-}
+Player::~Player() = default;
 
 bool Player::Open(const std::string& path, std::string* error) { return Open(MediaInput{path, {}}, error); }
 
@@ -84,8 +83,10 @@ bool Player::Open(const MediaInput& input, std::string* error) {
   auto s = std::make_unique<Session>(last_run_);
   if (!s->demuxer.Open(input, error)) return false;
   const double zero = s->demuxer.Zero();
-  const Segment first = s->segments.Begin(0.0);
-  (void)first;
+  // The first segment, at 0: its serial is newer than any of the media open
+  // before, whose sound and pictures the processor and the presenter may
+  // still keep for playing again.
+  s->segments.Begin(0.0);
 
   std::string audio_error;
   std::string video_error;
@@ -95,13 +96,14 @@ bool Player::Open(const MediaInput& input, std::string* error) {
     session->WakeQueues();
     return true;
   };
+  Presenter* presenter = &presenter_;
   if (AVStream* stream = s->demuxer.VideoStream()) {
     s->video_packets = std::make_unique<PacketQueue>();
     s->pictures = std::make_unique<VideoFrameQueue>(kPictureQueue);
     s->video = std::make_unique<VideoDecoder>(
         stream, zero, s->video_packets.get(), s->pictures.get(), &s->segments, seek_earlier,
-        [this] { return skip_late_.load() ? presented_time_.load() : kNotPlaying; }, [this] { return PictureArea(); },
-        pool_);
+        [presenter] { return presenter->SkipBefore(); }, [presenter] { return presenter->Area(); },
+        presenter_.Pool());
     if (!s->video->Open(&video_error)) {
       s->video.reset();
       s->pictures.reset();
@@ -129,22 +131,18 @@ bool Player::Open(const MediaInput& input, std::string* error) {
   }
 
   session_ = std::move(s);
-  if (session_->audio) processor_->Attach(session_->audio_blocks.get(), &session_->segments);
-  session_->demuxer.Start(session_->audio_packets.get(), session_->video_packets.get(), &session_->segments);
-  if (session_->audio) session_->audio->Start();
-  if (session_->video) session_->video->Start();
-
   state_ = PlayState::Stopped;
   processor_->SetPlaying(false);
   held_position_ = 0.0;
   audio_clock_ = HasAudio();
-  AnchorSystemClock(0.0, std::chrono::steady_clock::now());
-  clock_waits_ = true;
-  need_picture_ = true;
-  video_done_ = false;
-  picture_.reset();
-  dropped_ = 0;
-  presented_time_.store(kNotPlaying);
+  // Before the decoder starts: it must not skip pictures by where the media
+  // open before had got to.
+  presenter_.Open(Speed(), std::chrono::steady_clock::now());
+
+  if (session_->audio) processor_->Attach(session_->audio_blocks.get(), &session_->segments);
+  session_->demuxer.Start(session_->audio_packets.get(), session_->video_packets.get(), &session_->segments);
+  if (session_->audio) session_->audio->Start();
+  if (session_->video) session_->video->Start();
   return true;
 }
 
@@ -152,12 +150,12 @@ void Player::Close() {
   if (!session_) return;
   processor_->SetPlaying(false);
   processor_->Detach();  // the sink thread no longer reads the session's blocks
+  // Stopped before the count is read: until then a decoder may begin
+  // another segment (a search retried from further back).
   session_->Stop();
   last_run_ = session_->segments.Current().run;
   session_.reset();
-  picture_.reset();
-  kept_.clear();
-  replay_ = 0;
+  presenter_.Close();
   state_ = PlayState::Closed;
   held_position_ = 0.0;
 }
@@ -167,7 +165,7 @@ bool Player::HasAudio() const { return session_ && session_->audio; }
 bool Player::HasVideo() const { return session_ && session_->video; }
 
 long Player::DroppedPictures() const {
-  return dropped_ + (session_ && session_->video ? session_->video->Skipped() : 0);
+  return presenter_.Dropped() + (session_ && session_->video ? session_->video->Skipped() : 0);
 }
 
 Player::Work Player::WorkDone() const {
@@ -181,12 +179,6 @@ Player::Work Player::WorkDone() const {
 
 double Player::Speed() const { return (1.0 + tempo_ / 100.0) * rate_; }
 
-void Player::AnchorSystemClock(double media, std::chrono::steady_clock::time_point now) {
-  anchor_media_ = media;
-  anchor_at_ = now;
-  anchor_speed_ = Speed();
-}
-
 void Player::Play() {
   if (!session_) return;
   if (state_ == PlayState::Ended) {
@@ -195,16 +187,16 @@ void Player::Play() {
   }
   if (state_ == PlayState::Playing) return;
   state_ = PlayState::Playing;
-  AnchorSystemClock(held_position_, std::chrono::steady_clock::now());
+  presenter_.AnchorClock(held_position_, Speed(), std::chrono::steady_clock::now());
   processor_->SetPlaying(true);
 }
 
 void Player::Pause() {
   if (state_ != PlayState::Playing && state_ != PlayState::Ended) return;
-  held_position_ = Position();
+  if (state_ == PlayState::Playing) held_position_ = NotePosition();
   state_ = PlayState::Paused;
   processor_->SetPlaying(false);
-  presented_time_.store(kNotPlaying);
+  presenter_.SetPresentedTime(Presenter::kNothingPlays);
 }
 
 void Player::Stop() {
@@ -242,7 +234,7 @@ bool Player::Seek(double seconds) {
 
 bool Player::Rerun() {
   const int serial = session_->segments.Serial();
-  if (HasVideo() && serial == kept_serial_ && !kept_whole_) return false;
+  if (HasVideo() && !presenter_.CanShowAgain(serial)) return false;
   // The sound is tested and the run started in one step: the sound thread
   // takes nothing more in between.
   if (HasAudio()) return processor_->Rerun();
@@ -259,24 +251,18 @@ void Player::StartRun(double target) {
     processor_->SetPlaying(true);
   }
   audio_clock_ = HasAudio();
-  AnchorSystemClock(target, std::chrono::steady_clock::now());
-  clock_waits_ = true;
-  need_picture_ = true;
-  video_done_ = false;
-  replay_ = 0;
+  presenter_.StartRun(target, Speed(), std::chrono::steady_clock::now());
 }
 
 double Player::Position() const {
   if (!session_) return 0.0;
   if (state_ != PlayState::Playing) return held_position_;
-  double position = std::clamp(LivePosition(std::chrono::steady_clock::now()), 0.0, Duration());
-  // The sink's requests come a little early or late; never let that show as
-  // a step back.
-  const int serial = session_->segments.Current().run;
-  if (serial == shown_serial_) position = std::max(position, shown_);
-  shown_serial_ = serial;
-  shown_ = position;
-  return position;
+  return LivePosition(std::chrono::steady_clock::now()).position;
+}
+
+double Player::NotePosition() {
+  shown_ = LivePosition(std::chrono::steady_clock::now());
+  return shown_.position;
 }
 
 AudioClock::Heard Player::Heard(std::chrono::steady_clock::time_point now) const {
@@ -284,36 +270,38 @@ AudioClock::Heard Player::Heard(std::chrono::steady_clock::time_point now) const
   return sink_ ? clock.At(now, sink_->LatencyFrames()) : clock.Last();
 }
 
-double Player::LivePosition(std::chrono::steady_clock::time_point now) const {
+Player::Shown Player::LivePosition(std::chrono::steady_clock::time_point now) const {
   const Segment segment = session_->segments.Current();
+  double position = presenter_.ClockTime(now);
   if (audio_clock_) {
     // The media time of the frame leaving the sink now; until the segment's
     // own frames get there, the older ones still sounding belong to where
     // playback was before the seek.
     const AudioClock::Heard heard = Heard(now);
-    return heard.serial == segment.run ? heard.time : segment.target;
+    position = heard.serial == segment.run ? heard.time : segment.target;
   }
-  if (clock_waits_) return anchor_media_;
-  return anchor_media_ + std::chrono::duration<double>(now - anchor_at_).count() * anchor_speed_;
+  position = std::clamp(position, 0.0, Duration());
+  if (segment.run == shown_.run) position = std::max(position, shown_.position);
+  return Shown{segment.run, position};
 }
 
 void Player::SetTempo(int percent) {
-  const double position = Position();
+  const double position = state_ == PlayState::Playing ? NotePosition() : Position();
   tempo_ = percent;
   processor_->SetTempo(percent);
-  if (state_ == PlayState::Playing && !audio_clock_ && !clock_waits_)
-    AnchorSystemClock(position, std::chrono::steady_clock::now());
+  if (state_ == PlayState::Playing && !audio_clock_ && !presenter_.ClockWaits())
+    presenter_.AnchorClock(position, Speed(), std::chrono::steady_clock::now());
 }
 
 void Player::SetPitch(int semitones) { processor_->SetPitch(semitones); }
 
 void Player::SetRate(double rate) {
   if (!std::isfinite(rate) || rate <= 0.0) return;
-  const double position = Position();
+  const double position = state_ == PlayState::Playing ? NotePosition() : Position();
   rate_ = rate;
   processor_->SetRate(rate);
-  if (state_ == PlayState::Playing && !audio_clock_ && !clock_waits_)
-    AnchorSystemClock(position, std::chrono::steady_clock::now());
+  if (state_ == PlayState::Playing && !audio_clock_ && !presenter_.ClockWaits())
+    presenter_.AnchorClock(position, Speed(), std::chrono::steady_clock::now());
 }
 
 void Player::SetVolume(int hundredths_db) { processor_->SetVolume(std::clamp(hundredths_db, -10000, 0)); }
@@ -323,150 +311,47 @@ int Player::PullAudio(float* out, int frames) {
   return processor_->Pull(out, frames, kPullWait);
 }
 
-void Player::SetPictureArea(int width, int height) {
-  width = std::max(0, width);
-  height = std::max(0, height);
-  area_.store(static_cast<std::int64_t>(width) << 32 | static_cast<std::int64_t>(height));
-}
-
-PictureSize Player::PictureArea() const {
-  const std::int64_t area = area_.load();
-  return PictureSize{static_cast<int>(area >> 32), static_cast<int>(area & 0xFFFFFFFF)};
-}
+void Player::SetPictureArea(int width, int height) { presenter_.SetArea(width, height); }
 
 void Player::WaitForPictures(std::chrono::milliseconds wait) {
-  if (!session_ || !session_->pictures || video_done_) return;
-  if (replay_ < kept_.size() && kept_serial_ == session_->segments.Serial()) return;  // shown again from memory
-  session_->pictures->WaitForItem(wait);
-}
-
-void Player::FitShownPicture(TickResult* result) {
-  if (!picture_ || !picture_->source) return;
-  const PictureSize area = PictureArea();
-  if (picture_->box == area) return;
-  std::shared_ptr<VideoFrame> fitted;
-  {
-    StageTimer timer(Stage::Conversion);
-    fitted = PreparePicture(picture_->source, picture_->display_aspect, area, &converter_, pool_.get());
-  }
-  if (!fitted) return;
-  fitted->serial = picture_->serial;
-  fitted->time = picture_->time;
-  fitted->duration = picture_->duration;
-  for (VideoFramePtr& kept : kept_)
-    if (kept == picture_) kept = fitted;  // and when it is shown again
-  picture_ = std::move(fitted);
-  result->new_picture = true;
-}
-
-std::optional<VideoFramePtr> Player::NextPicture() const {
-  if (replay_ < kept_.size()) return kept_[replay_];
-  return session_->pictures->WithFront([](const VideoFramePtr* p) -> std::optional<VideoFramePtr> {
-    if (!p) return std::nullopt;
-    return *p;
-  });
-}
-
-std::optional<VideoFramePtr> Player::TakePicture() {
-  if (replay_ < kept_.size()) return kept_[replay_++];
-  std::optional<VideoFramePtr> next = session_->pictures->Pop();
-  if (!next) return next;
-  if (kept_whole_ && kept_.size() < kKeptPictures) {
-    kept_.push_back(*next);
-    replay_ = kept_.size();
-  } else {
-    // Played on too far to be shown again from memory.
-    kept_whole_ = false;
-    kept_.clear();
-    replay_ = 0;
-  }
-  return next;
-}
-
-void Player::TakeNextPictures(double position, TickResult* result) {
-  VideoFrameQueue* pictures = session_->pictures.get();
-  const int serial = session_->segments.Serial();
-  pictures->DropIf([serial](const VideoFramePtr& p) { return p->serial != serial; });
-  if (serial != kept_serial_) {
-    kept_.clear();
-    kept_serial_ = serial;
-    kept_whole_ = true;
-    replay_ = 0;
-  }
-  if (need_picture_) {
-    auto first = TakePicture();
-    if (!first) return;
-    need_picture_ = false;
-    if ((*first)->end) {
-      video_done_ = true;
-      return;
-    }
-    picture_ = *first;
-    result->new_picture = true;
-    if (clock_waits_) {
-      clock_waits_ = false;
-      AnchorSystemClock(anchor_media_, std::chrono::steady_clock::now());
-    }
-    return;
-  }
-  if (state_ != PlayState::Playing) return;
-  bool took = false;
-  // The position stops at the stated duration; pictures a damaged file holds
-  // beyond it are all due once it is reached.
-  const double due_by = position >= Duration() ? std::numeric_limits<double>::infinity() : position + 0.002;
-  for (;;) {
-    // Newest picture whose time has come; the ones it passes were late.
-    const std::optional<VideoFramePtr> front = NextPicture();
-    if (!front) break;
-    const int due = (*front)->end ? 2 : (*front)->time <= due_by ? 1 : 0;
-    if (due == 0) break;
-    auto next = TakePicture();
-    if (!next) break;
-    if (due == 2) {
-      video_done_ = true;
-      break;
-    }
-    if (took) ++dropped_;
-    picture_ = *next;
-    took = true;
-  }
-  if (took) result->new_picture = true;
+  if (!session_ || !session_->pictures) return;
+  presenter_.WaitForPictures(session_->pictures.get(), session_->segments.Serial(), wait);
 }
 
 void Player::CheckEnd(double position, TickResult* result) {
   if (state_ != PlayState::Playing) return;
-  const int serial = session_->segments.Current().run;
+  const int run = session_->segments.Current().run;
   if (audio_clock_) {
     const AudioClock::Heard heard = Heard(std::chrono::steady_clock::now());
-    if (heard.serial != serial || !heard.done) return;
+    if (heard.serial != run || !heard.done) return;
     // The last of the sound has been heard; pictures still to come carry on
     // by the system clock from there.
     audio_clock_ = false;
-    clock_waits_ = false;
-    AnchorSystemClock(std::min(heard.time, Duration()), std::chrono::steady_clock::now());
+    presenter_.RunClockFrom(std::min(heard.time, Duration()), Speed(), std::chrono::steady_clock::now());
   }
-  bool video_done = !HasVideo() || video_done_;
-  // Without sound, the segment's last picture still gets its time on
-  // screen, up to the stated duration, where the position stops. A segment
-  // without a picture of its own (begun past the last one) is over at once.
-  if (video_done && HasVideo() && !HasAudio() && picture_ && picture_->serial == serial)
-    video_done = position >= std::min(picture_->time + picture_->duration, Duration()) - 1e-3;
-  if (!video_done) return;
+  // Without sound, the run's last picture still gets its time on screen.
+  if (HasVideo() && !presenter_.PicturesOver(run, position, Duration(), !HasAudio())) return;
   state_ = PlayState::Ended;
   held_position_ = Duration();
   processor_->SetPlaying(false);
-  presented_time_.store(kNotPlaying);
+  presenter_.SetPresentedTime(Presenter::kNothingPlays);
   result->reached_end = true;
 }
 
 Player::TickResult Player::Tick() {
   TickResult result;
   if (!session_) return result;
-  double position = Position();
-  if (session_->pictures) TakeNextPictures(position, &result);
-  FitShownPicture(&result);
-  CheckEnd(Position(), &result);
-  presented_time_.store(state_ == PlayState::Playing ? Position() : kNotPlaying);
+  const bool playing = state_ == PlayState::Playing;
+  // One position for the whole tick: the pictures taken, the end and what
+  // the decoder may skip all go by the same moment.
+  const double position = playing ? NotePosition() : held_position_;
+  if (session_->pictures &&
+      presenter_.TakeDue(session_->pictures.get(), session_->segments.Serial(), position, playing, Duration(),
+                         Speed()))
+    result.new_picture = true;
+  if (presenter_.FitShown()) result.new_picture = true;
+  CheckEnd(position, &result);
+  presenter_.SetPresentedTime(state_ == PlayState::Playing ? position : Presenter::kNothingPlays);
   return result;
 }
 

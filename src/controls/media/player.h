@@ -2,23 +2,61 @@
 
 // The media engine as one object: open a file, play, pause, seek exactly,
 // change tempo/pitch/rate/volume while playing, and present pictures in time
-// with the sound. No Qt here; the MoviePlayer widget drives it.
+// with the sound. No Qt here; the MoviePlayer widget drives it. The Player
+// wires one session per opened file and runs the transport (play, pause,
+// seek, the end); the Presenter (presenter.h) picks the pictures.
 //
-// Threads: one demux thread and one decode thread per stream, plus the audio
-// sink's thread. Every public method belongs to the owner's thread (the UI
-// thread); the engine never calls back into it. The owner calls Tick() often
-// (every ~10 ms) to present pictures and notice the end of the media.
+// Threads:
+// - the owner's (the UI thread): every public method. The engine never calls
+//   back into it; the owner calls Tick() often (every ~10 ms) to present
+//   pictures and notice the end of the media. With AudioOutput::Pulled it is
+//   also the thread that pulls the sound.
+// - "tv-demux" (Demuxer): reads packets into the two packet queues.
+// - "tv-audio" and "tv-video" (AudioDecoder, VideoDecoder): decode packets
+//   into the block queue and the picture queue; either may ask the demuxer
+//   to search again further back, which begins a new segment.
+// - the sink's: SDL's audio callback, or the paced sink's thread when SDL is
+//   unusable. It pulls the AudioProcessor.
+//
+// Locks, in the order they are taken: a thread holding one takes only ones
+// further down the list, never one above it.
+//  1. the SDL sink's g_sdl_mu: the owner, opening and closing the device (the
+//     close waits for a running callback, which holds 2 and 3).
+//  2. SDL's device lock: held by SDL around every callback; the owner takes
+//     it once, handing the render function over.
+//  3. AudioProcessor::mu_: the sink's thread in each pull (the owner when
+//     pulled); the owner in Attach, Detach and Rerun. Under it: 5, 7, 8 and
+//     the resampler's filter cache.
+//  4. Demuxer::mu_: the demux thread; the owner in Seek and Stop; a decoder
+//     in SeekEarlier, and after each packet it takes (the queue's taken
+//     callback, run outside the queue's lock). Under it: 6, 7.
+//  5. BoundedQueue::mu_ (the block queue and the picture queue): the decoder
+//     pushing, which asks the segment counter whether its item went stale
+//     while it waits (7); the processor and the owner taking and dropping;
+//     a picture dropped under it gives its buffer back to the pool (9).
+//  6. PacketQueue::mu_: the demux thread and a decoder; the owner aborting.
+//  7. SegmentCounter::mu_: every thread.
+//  8. AudioClock::mu_: the sink's thread writing; the owner reading.
+//  9. PicturePool::mu_: the video decoder taking buffers; whichever thread
+//     lets go of a picture last giving one back.
+// Two more take no other lock while held: the paced sink's own (its thread
+// lets go of it before each render call) and the resampler's filter cache
+// (RateResampler::FilterFor: the owner setting a rate, and the sink's
+// thread under 3).
+//
+// Tearing down: Close() detaches the processor, then the session stops its
+// threads (aborting every queue before it joins a thread). The Player's own
+// members go in the reverse of their order below: the sink first, so no
+// render call reaches a processor or session being destroyed.
 
-#include <atomic>
 #include <chrono>
 #include <memory>
-#include <optional>
 #include <string>
-#include <vector>
 
 #include "controls/media/audio_processor.h"
 #include "controls/media/audio_sink.h"
 #include "controls/media/media_source.h"
+#include "controls/media/presenter.h"
 #include "controls/media/video_decoder.h"
 
 namespace media {
@@ -59,8 +97,10 @@ class Player {
   // False when nothing happened: no media, or held there already with the
   // picture for it shown.
   bool Seek(double seconds);
-  // Media time being heard (or seen, without sound) now. While playing it
-  // never goes back within a run of a segment: only a seek moves it back.
+  // Media time being heard (or seen, without sound) now; only reads. While
+  // playing, within a run of a segment, it never falls below the position
+  // the last Tick() (or Pause(), SetTempo(), SetRate()) went by, so the
+  // positions Tick() goes by never go back: only a seek moves it back.
   double Position() const;
   PlayState State() const { return state_; }
 
@@ -80,7 +120,7 @@ class Player {
   TickResult Tick();
   // The picture on screen now (null before the first one), prepared for the
   // picture area given last. Its `source` is the decoded frame, for stills.
-  VideoFramePtr Picture() const { return picture_; }
+  VideoFramePtr Picture() const { return presenter_.Picture(); }
   // The size of the area pictures are drawn in, in device pixels; 0 x 0
   // when it is not known (pictures then keep their whole display size).
   // Pictures are prepared at the size they are drawn, so a change takes
@@ -92,11 +132,11 @@ class Player {
   // pictures.
   void WaitForPictures(std::chrono::milliseconds wait);
   // After Open() or Seek(): the picture for the new position is not there yet.
-  bool PicturePending() const { return HasVideo() && need_picture_; }
+  bool PicturePending() const { return HasVideo() && presenter_.NeedsPicture(); }
   // Whether pictures already late by the clock are skipped before they are
   // converted (on by default: it keeps a slow machine in time). Kept across
   // Open().
-  void SetSkipLatePictures(bool skip) { skip_late_.store(skip); }
+  void SetSkipLatePictures(bool skip) { presenter_.SetSkipLate(skip); }
   // Pictures skipped because they came too late, since Open().
   long DroppedPictures() const;
   // What playing has cost since Open(), for tests and the benchmark.
@@ -114,31 +154,27 @@ class Player {
   int SampleRate() const { return processor_->SampleRate(); }
 
  private:
-  struct Session;
-  double LivePosition(std::chrono::steady_clock::time_point now) const;
+  class Session;
+  // Where playback stands while playing: the run of the segment and the
+  // position in it.
+  struct Shown {
+    int run = -1;
+    double position = 0.0;
+  };
+  Shown LivePosition(std::chrono::steady_clock::time_point now) const;
+  // The position now, while playing, noted as shown: later ones of the same
+  // run never fall below it.
+  double NotePosition();
   AudioClock::Heard Heard(std::chrono::steady_clock::time_point now) const;
-  void AnchorSystemClock(double media, std::chrono::steady_clock::time_point now);
   // Starts playing from `target`, a new segment or a new run of the current
   // one.
   void StartRun(double target);
   // Whether the current segment can be played again from memory, and if so
   // starts a new run of it.
   bool Rerun();
-  // The next picture of the segment: again one kept of it while a new run
-  // shows those, else the queue's next. Take...() also keeps it.
-  std::optional<VideoFramePtr> NextPicture() const;
-  std::optional<VideoFramePtr> TakePicture();
-  void TakeNextPictures(double position, TickResult* result);
-  PictureSize PictureArea() const;
-  // Prepares the shown picture again when the picture area changed size.
-  void FitShownPicture(TickResult* result);
   void CheckEnd(double position, TickResult* result);
 
   const AudioOutput output_;
-  std::unique_ptr<AudioSink> sink_;  // null when pulled
-  std::unique_ptr<AudioProcessor> processor_;
-  std::unique_ptr<Session> session_;
-
   int tempo_ = 0;
   double rate_ = 1.0;
 
@@ -146,33 +182,19 @@ class Player {
   int last_run_ = 0;  // of the media open before, so runs of the next one count on from it
   PlayState state_ = PlayState::Closed;
   double held_position_ = 0.0;  // Position() while not playing
-  mutable int shown_serial_ = -1;  // the run of the last position told while playing ...
-  mutable double shown_ = 0.0;     // ... and that position
-  bool audio_clock_ = false;    // sound drives the clock (else the system clock)
-  double anchor_media_ = 0.0;   // system clock: media time at anchor_at_
-  std::chrono::steady_clock::time_point anchor_at_{};
-  double anchor_speed_ = 1.0;
-  bool clock_waits_ = false;     // system clock holds until the segment's first picture
-  bool need_picture_ = true;     // the segment's first picture is shown whatever the clock
-  bool video_done_ = false;      // the segment's last picture was taken
-  VideoFramePtr picture_;
-  // The pictures taken of segment kept_serial_ so far, in order, while they
-  // are few: a new run of the segment shows them again.
-  std::vector<VideoFramePtr> kept_;
-  int kept_serial_ = -1;
-  bool kept_whole_ = true;      // none taken of the segment was let go
-  std::size_t replay_ = 0;      // the next of kept_ to show; kept_.size() once showing on from the queue
-  long dropped_ = 0;
-  std::shared_ptr<PicturePool> pool_;
-  PictureConverter converter_;  // owner thread's, for FitShownPicture
+  // The newest position noted while playing; the sink's requests come a
+  // little early or late, and that must never show as a step back.
+  Shown shown_;
+  bool audio_clock_ = false;  // sound drives the clock (else the presenter's system clock)
 
-  // Picture area, width << 32 | height; written by the owner, read by the
-  // video decoder for every picture.
-  std::atomic<std::int64_t> area_{0};
-
-  // Read by the video decoder to skip pictures already too late.
-  std::atomic<double> presented_time_{0.0};
-  std::atomic<bool> skip_late_{true};
+  // Declared in the order that makes tearing down safe: the sink (which
+  // calls the processor from its thread) goes first, then the session
+  // (whose threads read the presenter and feed the processor), and last
+  // what they used.
+  std::unique_ptr<AudioProcessor> processor_;
+  Presenter presenter_;
+  std::unique_ptr<Session> session_;
+  std::unique_ptr<AudioSink> sink_;  // null when pulled
 };
 
 }  // namespace media
