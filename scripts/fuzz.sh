@@ -24,7 +24,8 @@ seconds="${1:-60}"
 target="${2:-excerpt_reader_fuzz}"
 
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja \
-  -DTUNEVANE_FUZZ=ON -DTUNEVANE_TESTS=OFF -DTUNEVANE_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  -DTUNEVANE_FUZZ=ON -DTUNEVANE_TESTS=OFF -DTUNEVANE_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DTUNEVANE_PCH=ON -DTUNEVANE_LINE_TABLES=ON -DTUNEVANE_LLD=ON
 ninja -C "$build" "$target"
 
 # New inputs go to a corpus in the build folder, so the seeds in the

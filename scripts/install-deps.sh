@@ -12,7 +12,7 @@ packages=(
   libgtest-dev
   xvfb xauth xdotool imagemagick python3
   fonts-dejavu-core fonts-liberation
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev lld
 )
 
 missing=()
