@@ -74,8 +74,18 @@ check_full_screen_and_close() {
     import -window "$win" "$shot"
     if [ "$(basename "$program")" = Tunevane ]; then
       xdotool key ctrl+l
-      timeout 5 xdotool search --sync --onlyvisible --name "^Open$" >/dev/null || { echo "Ctrl+L did nothing"; exit 1; }
-      xdotool key Escape; sleep 0.5
+      dialog=$(timeout 5 xdotool search --sync --onlyvisible --name "^Open$" | head -n 1) || true
+      [ -n "$dialog" ] || { echo "Ctrl+L did nothing"; exit 1; }
+      # The dialog is mapped before it takes the keyboard (without a window
+      # manager the program sets the focus itself once X says the window
+      # is shown); a key sent in between goes to the main window.
+      for _ in $(seq 50); do [ "$(xdotool getwindowfocus)" = "$dialog" ] && break; sleep 0.1; done
+      [ "$(xdotool getwindowfocus)" = "$dialog" ] || { echo "the Open dialog has no keyboard"; exit 1; }
+      xdotool key Escape
+      for _ in $(seq 50); do xdotool search --onlyvisible --name "^Open$" >/dev/null || break; sleep 0.1; done
+      ! xdotool search --onlyvisible --name "^Open$" >/dev/null || { echo "Escape did not close the Open dialog"; exit 1; }
+      for _ in $(seq 50); do [ "$(xdotool getwindowfocus)" = "$win" ] && break; sleep 0.1; done
+      [ "$(xdotool getwindowfocus)" = "$win" ] || { echo "the main window did not get the keyboard back from the Open dialog"; exit 1; }
     fi
     xdotool key alt+Return; sleep 1
     python3 "$wmclose" "$win"
