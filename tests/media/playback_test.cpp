@@ -9,6 +9,7 @@
 #include <ostream>
 #include <string>
 
+#include "controls/media/player.h"
 #include "controls/movie_player.h"
 #include "media/support/media_clips.h"
 #include "media/support/player_driver.h"
@@ -106,6 +107,36 @@ TEST(VideoOnly, RunsOnTheSystemClockToTheLastPicture) {
     EXPECT_GE(positions[i].at(0).toDouble(), positions[i - 1].at(0).toDouble());
   EXPECT_DOUBLE_EQ(positions.last().at(0).toDouble(), player.Duration());
   EXPECT_NE(player.CurrentImage(), first);
+}
+
+// Without sound nothing but the last picture marks the time to the end: it
+// gets its time on screen before the end is reported, also when the run
+// shows the segment again from memory (the loop jumping back to where it
+// began, near the end of the file).
+TEST(VideoOnly, TheLastPictureHasItsTimeAlsoWhenPlayedAgainFromMemory) {
+  const std::string path = media_test::MakeClip(
+      "silent.mp4", "-f lavfi -i testsrc2=size=176x144:rate=25 -t 1.2 -c:v libx264 -preset ultrafast -pix_fmt yuv420p");
+  media::Player player(media::AudioOutput::Pulled);
+  ASSERT_TRUE(player.Open(path));
+  const double duration = player.Duration();
+  const double from = duration - 0.07;  // two pictures before the end
+  // The position the end was reported at, read right before that tick.
+  auto play_to_end = [&]() -> double {
+    for (int i = 0; i < 5000; ++i) {
+      const double before = player.Position();
+      if (player.Tick().reached_end) return before;
+      QTest::qSleep(1);
+    }
+    return -1.0;
+  };
+  player.Seek(from);
+  player.Play();
+  EXPECT_GE(play_to_end(), duration - 0.01) << "played from a search";
+  const long seeks = player.WorkDone().seeks;
+  ASSERT_TRUE(player.Seek(from));
+  EXPECT_EQ(player.State(), media::PlayState::Playing);
+  EXPECT_GE(play_to_end(), duration - 0.01) << "played again from memory";
+  EXPECT_EQ(player.WorkDone().seeks, seeks) << "not played from memory";
 }
 
 TEST(PauseAndStop, HoldThePositionAndPlayResumesThere) {

@@ -330,7 +330,7 @@ void Player::CheckEnd(double position, TickResult* result) {
     presenter_.RunClockFrom(std::min(heard.time, Duration()), Speed(), std::chrono::steady_clock::now());
   }
   // Without sound, the run's last picture still gets its time on screen.
-  if (HasVideo() && !presenter_.PicturesOver(run, position, Duration(), !HasAudio())) return;
+  if (HasVideo() && !presenter_.PicturesOver(position, Duration(), !HasAudio())) return;
   state_ = PlayState::Ended;
   held_position_ = Duration();
   processor_->SetPlaying(false);

@@ -45,6 +45,7 @@ void Presenter::StartRun(double target, double speed, TimePoint now) {
   clock_waits_ = true;
   need_picture_ = true;
   video_done_ = false;
+  shown_in_run_ = false;
   replay_ = 0;
 }
 
@@ -131,6 +132,7 @@ bool Presenter::TakeDue(VideoFrameQueue* pictures, int serial, double position, 
       return false;
     }
     picture_ = *first;
+    shown_in_run_ = true;
     if (clock_waits_) RunClockFrom(anchor_media_, speed, std::chrono::steady_clock::now());
     return true;
   }
@@ -153,17 +155,19 @@ bool Presenter::TakeDue(VideoFrameQueue* pictures, int serial, double position, 
     }
     if (took) ++dropped_;
     picture_ = *next;
+    shown_in_run_ = true;
     took = true;
   }
   return took;
 }
 
-bool Presenter::PicturesOver(int run, double position, double duration, bool last_keeps_time) const {
+bool Presenter::PicturesOver(double position, double duration, bool last_keeps_time) const {
   if (!video_done_) return false;
   // The run's last picture still gets its time on screen, up to the stated
-  // duration, where the position stops. A run without a picture of its own
-  // (begun past the last one) is over at once.
-  if (last_keeps_time && picture_ && picture_->serial == run)
+  // duration, where the position stops; also when the run shows the
+  // segment again from memory. A run without a picture of its own (begun
+  // past the last one) is over at once.
+  if (last_keeps_time && shown_in_run_ && picture_)
     return position >= std::min(picture_->time + picture_->duration, duration) - 1e-3;
   return true;
 }

@@ -83,8 +83,8 @@ class Presenter {
   bool CanShowAgain(int serial) const { return serial != kept_serial_ || kept_whole_; }
   // Whether the run's pictures are over: its last one was taken and, when
   // `last_keeps_time` (nothing else marks time), has had its time on screen
-  // by `position`. `run` is the run playing now.
-  bool PicturesOver(int run, double position, double duration, bool last_keeps_time) const;
+  // by `position`.
+  bool PicturesOver(double position, double duration, bool last_keeps_time) const;
 
   // The run's first picture is not there yet.
   bool NeedsPicture() const { return need_picture_; }
@@ -110,6 +110,7 @@ class Presenter {
 
   bool need_picture_ = true;  // the run's first picture is shown whatever the clock
   bool video_done_ = false;   // the run's last picture was taken
+  bool shown_in_run_ = false;  // picture_ was taken in this run (else it is one from before)
   VideoFramePtr picture_;
   // The pictures taken of segment kept_serial_ so far, in order, while they
   // are few: a new run of the segment shows them again.
