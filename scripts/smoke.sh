@@ -59,35 +59,39 @@ check_full_screen_and_close() {
   QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
     set -e
     program=$1; clip=$2; shot=$3; wmclose=$4
+    # Windows take the keyboard a moment after they are shown or closed
+    # (without a window manager the program sets the focus itself once X
+    # reports the change): wait up to 5 s for it to get to (or leave) a
+    # window before sending the next key; a key sent sooner goes elsewhere.
+    focus() { xdotool getwindowfocus 2>/dev/null || true; }
+    focus_in() { for _ in $(seq 50); do [ "$(focus)" = "$1" ] && return 0; sleep 0.1; done; return 1; }
+    focus_out() { for _ in $(seq 50); do f=$(focus); [ -n "$f" ] && [ "$f" != "$1" ] && return 0; sleep 0.1; done; return 1; }
     "$program" "$clip" & pid=$!
     win=$(timeout 20 xdotool search --sync --onlyvisible --name "^Tunevane$" | head -n 1)
-    sleep 1
     # The main window has the keyboard from the start, without a click,
     # wherever the mouse is.
     xdotool mousemove 0 0
-    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$win" ] || { echo "the main window has no keyboard at start"; exit 1; }
-    xdotool key alt+Return; sleep 1
-    full=$(xdotool getwindowfocus)
-    [ "$full" != "$win" ] || { echo "no full-screen window"; exit 1; }
-    python3 "$wmclose" "$full"; sleep 1
-    [ "$(xdotool getwindowfocus)" = "$win" ] || { echo "the main window did not get the keyboard back"; exit 1; }
+    focus_in "$win" || { echo "the main window has no keyboard at start"; exit 1; }
+    sleep 1
+    xdotool key alt+Return
+    focus_out "$win" || { echo "no full-screen window"; exit 1; }
+    full=$(focus)
+    python3 "$wmclose" "$full"
+    focus_in "$win" || { echo "the main window did not get the keyboard back"; exit 1; }
+    sleep 1
     import -window "$win" "$shot"
     if [ "$(basename "$program")" = Tunevane ]; then
       xdotool key ctrl+l
       dialog=$(timeout 5 xdotool search --sync --onlyvisible --name "^Open$" | head -n 1) || true
       [ -n "$dialog" ] || { echo "Ctrl+L did nothing"; exit 1; }
-      # The dialog is mapped before it takes the keyboard (without a window
-      # manager the program sets the focus itself once X says the window
-      # is shown); a key sent in between goes to the main window.
-      for _ in $(seq 50); do [ "$(xdotool getwindowfocus)" = "$dialog" ] && break; sleep 0.1; done
-      [ "$(xdotool getwindowfocus)" = "$dialog" ] || { echo "the Open dialog has no keyboard"; exit 1; }
+      focus_in "$dialog" || { echo "the Open dialog has no keyboard"; exit 1; }
       xdotool key Escape
       for _ in $(seq 50); do xdotool search --onlyvisible --name "^Open$" >/dev/null || break; sleep 0.1; done
       ! xdotool search --onlyvisible --name "^Open$" >/dev/null || { echo "Escape did not close the Open dialog"; exit 1; }
-      for _ in $(seq 50); do [ "$(xdotool getwindowfocus)" = "$win" ] && break; sleep 0.1; done
-      [ "$(xdotool getwindowfocus)" = "$win" ] || { echo "the main window did not get the keyboard back from the Open dialog"; exit 1; }
+      focus_in "$win" || { echo "the main window did not get the keyboard back from the Open dialog"; exit 1; }
     fi
-    xdotool key alt+Return; sleep 1
+    xdotool key alt+Return
+    focus_out "$win" || { echo "no full-screen window the second time"; exit 1; }
     python3 "$wmclose" "$win"
     for _ in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
     if kill -0 $pid 2>/dev/null; then echo "still running after its window closed"; kill -9 $pid; exit 1; fi
