@@ -75,8 +75,12 @@ void AudioProcessor::ResetSegment(const Segment& segment) {
   replay_ = 0;
   input_done_ = false;
   StartFade();
+  // Only older segments' blocks are stale. A newer segment's may be there
+  // already: a decoder that found its search had landed late began it after
+  // this pull read the current one. They are the next pull's to play, their
+  // end with them; dropped here, that segment would never be heard to end.
   const int serial = blocks_serial_;
-  blocks_->DropIf([serial](const AudioBlock& b) { return b.serial != serial; });
+  blocks_->DropIf([serial](const AudioBlock& b) { return b.serial < serial; });
 }
 
 const AudioBlock* AudioProcessor::NextBlock(std::chrono::milliseconds wait) {

@@ -92,15 +92,18 @@ void Presenter::WaitForPictures(VideoFrameQueue* pictures, int serial, std::chro
 
 std::optional<VideoFramePtr> Presenter::NextPicture(VideoFrameQueue* pictures) const {
   if (replay_ < kept_.size()) return kept_[replay_];
-  return pictures->WithFront([](const VideoFramePtr* p) -> std::optional<VideoFramePtr> {
-    if (!p) return std::nullopt;
+  const int serial = kept_serial_;
+  return pictures->WithFront([serial](const VideoFramePtr* p) -> std::optional<VideoFramePtr> {
+    if (!p || (*p)->serial != serial) return std::nullopt;
     return *p;
   });
 }
 
 std::optional<VideoFramePtr> Presenter::TakePicture(VideoFrameQueue* pictures) {
   if (replay_ < kept_.size()) return kept_[replay_++];
-  std::optional<VideoFramePtr> next = pictures->Pop();
+  const int serial = kept_serial_;
+  std::optional<VideoFramePtr> next =
+      pictures->PopIf(std::chrono::milliseconds(0), [serial](const VideoFramePtr& p) { return p->serial == serial; });
   if (!next) return next;
   if (kept_whole_ && kept_.size() < kKeptPictures) {
     kept_.push_back(*next);
@@ -116,7 +119,9 @@ std::optional<VideoFramePtr> Presenter::TakePicture(VideoFrameQueue* pictures) {
 
 bool Presenter::TakeDue(VideoFrameQueue* pictures, int serial, double position, bool playing, double duration,
                         double speed) {
-  pictures->DropIf([serial](const VideoFramePtr& p) { return p->serial != serial; });
+  // A newer segment's pictures (one a decoder began since `serial` was read)
+  // are not stale: they wait for the next tick.
+  pictures->DropIf([serial](const VideoFramePtr& p) { return p->serial < serial; });
   if (serial != kept_serial_) {
     kept_.clear();
     kept_serial_ = serial;

@@ -95,7 +95,8 @@ class Presenter {
 
  private:
   // The next picture of the segment: again one kept of it while a new run
-  // shows those, else the queue's next. Take...() also keeps it.
+  // shows those, else the queue's next when it is of the segment (not of
+  // one begun since). Take...() also keeps it.
   std::optional<VideoFramePtr> NextPicture(VideoFrameQueue* pictures) const;
   std::optional<VideoFramePtr> TakePicture(VideoFrameQueue* pictures);
 
